@@ -1,0 +1,29 @@
+#pragma once
+// Relations crossing between Python and the core: relation dicts out of
+// load_manifest_json, relation mappings into resolve_refs.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/models.hpp"
+#include "python/python_api.hpp"
+
+namespace quarn::python {
+
+// A Python list of relation dicts in the list's order (new reference), or
+// nullptr with the Python error set.
+PyObject* relations_to_python(std::vector<ManifestRelation> relations);
+
+// The manifest mapping given to resolve_refs, read member by member; nullopt
+// with the Python error set at the first problem.
+std::optional<DbtManifest> manifest_from_python(PyObject* manifest);
+
+// One relation mapping already read as text keys to optional texts; nullopt
+// with ValueError "manifest relation missing <key>" set for a required key
+// that is absent or None.
+using RelationMap = std::map<std::string, std::optional<std::string>>;
+std::optional<ManifestRelation> relation_from_python_map(RelationMap map);
+
+}  // namespace quarn::python
