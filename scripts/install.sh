@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs everything on a fresh Debian 12 machine: the Debian packages the
+# build and the tests need, the Python test tools, and the package itself.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+$sudo apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    g++ make pkg-config git \
+    libre2-dev libicu-dev zlib1g-dev libdeflate-dev libspng-dev \
+    libgtest-dev libgmock-dev \
+    clang libclang-rt-14-dev clang-format
+
+python3 -m pip install --quiet --upgrade pip
+python3 -m pip install --quiet -r "$root/requirements-test.txt"
+python3 -m pip install --quiet "$root"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every test: the C++ tests through ctest, then the Python tests through
+# pytest against the installed package, then the stable-ABI audit of the
+# installed extension.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUARN_TEST_BUILD:-$root/build/tests}
+jobs=$(nproc)
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUARN_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The test-only probe extension (never installed) lives in the test build.
+export QUARN_PROBE_DIR="$build/tests/probe" QUARN_REQUIRE_PROBE=1
+cd "$root"
+status=0
+python3 -m pytest -q -p no:cacheprovider tests || status=$?
+if [ "$status" -eq 5 ]; then
+    echo "pytest collected no tests" >&2
+    exit 1
+fi
+[ "$status" -eq 0 ] || exit "$status"
+
+# Only stable-ABI symbols may be used by the installed extension.
+core=$(cd / && python3 -c 'import quarn._core as c; print(c.__file__)')
+abi3audit --strict --summary --assume-minimum-abi3 3.11 "$core"

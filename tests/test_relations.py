@@ -1,0 +1,124 @@
+"""Reading the manifest mapping that resolve_refs takes."""
+
+import pytest
+
+from quarn import _core
+
+GOOD = {"unique_id": "model.p.a", "name": "a", "relation_name": "db.a", "resource_type": "model"}
+
+
+def manifest(**members):
+    base = {"path": "m.json", "nodes": [], "sources": []}
+    base.update(members)
+    return {key: value for key, value in base.items() if value is not ...}
+
+
+class BrokenSequence:
+    def __len__(self):
+        raise RuntimeError("no length")
+
+    def __getitem__(self, index):
+        if index == 0:
+            return dict(GOOD)
+        if index == 1:
+            raise KeyError("broken iteration")
+        raise IndexError
+
+
+class NoLength:
+    def __len__(self):
+        raise RuntimeError("no length")
+
+    def __getitem__(self, index):
+        if index < 2:
+            return dict(GOOD, name=f"n{index}", relation_name=f"db.n{index}")
+        raise IndexError
+
+
+ERRORS = [
+    # Missing members, in their order.
+    ({"nodes": [], "sources": []}, ValueError, "manifest missing path"),
+    ({}, ValueError, "manifest missing path"),
+    ({"path": "p"}, ValueError, "manifest missing nodes"),
+    ({"path": "p", "nodes": []}, ValueError, "manifest missing sources"),
+    (manifest(path=None), TypeError, "'None' is not an instance of 'str'"),
+    (manifest(path=1), TypeError, "'int' object is not an instance of 'str'"),
+    # Members that are not sequences of mappings.
+    (manifest(nodes={}), TypeError, "'dict' object is not an instance of 'Sequence'"),
+    (manifest(nodes=None), TypeError, "'None' is not an instance of 'Sequence'"),
+    (manifest(sources=5), TypeError, "'int' object is not an instance of 'Sequence'"),
+    (manifest(nodes=[1]), TypeError, "'int' object is not an instance of 'dict'"),
+    (manifest(nodes=[{1: "a"}]), TypeError, "'int' object is not an instance of 'str'"),
+    (manifest(nodes=[dict(GOOD, extra=1)]), TypeError, "'int' object is not an instance of 'str'"),
+    (
+        manifest(nodes=[dict(GOOD, pii_columns=[], parents=[], path=None)]),
+        TypeError,
+        "'list' object is not an instance of 'str'",
+    ),
+    # Required keys, in their order; None counts as missing.
+    (manifest(nodes=[dict(GOOD, unique_id=None)]), ValueError, "manifest relation missing unique_id"),
+    (
+        manifest(nodes=[{"unique_id": "u", "relation_name": "r"}]),
+        ValueError,
+        "manifest relation missing name",
+    ),
+    (
+        manifest(sources=[{k: v for k, v in GOOD.items() if k != "relation_name"}]),
+        ValueError,
+        "manifest relation missing relation_name",
+    ),
+    # The shape of every mapping is read before any required key is looked for.
+    (manifest(nodes=[{"name": "x"}, "not a dict"]), TypeError, "'str' object is not an instance of 'dict'"),
+    # A fault in nodes comes before a missing sources member.
+    ({"path": "p", "nodes": [{"name": "x"}]}, ValueError, "manifest relation missing unique_id"),
+    (manifest(nodes=BrokenSequence()), KeyError, None),
+]
+
+
+@pytest.mark.parametrize(("members", "error", "message"), ERRORS)
+def test_manifest_mapping_errors(members, error, message):
+    with pytest.raises(error) as info:
+        _core.resolve_refs("select 1", members)
+    if message is not None:
+        assert str(info.value) == message
+    assert not getattr(info.value, "__notes__", None)
+
+
+def test_str_member_is_not_a_list_of_mappings():
+    with pytest.raises(TypeError) as info:
+        _core.resolve_refs("select 1", manifest(nodes="abc"))
+    assert "str" in str(info.value)
+
+
+@pytest.mark.parametrize(
+    "nodes",
+    [
+        [dict(GOOD)],
+        (dict(GOOD),),
+        [dict(GOOD, package_name=None, source_name=None, ignored=None)],
+        [dict(GOOD, pii_columns=None, path="models/a.sql")],
+    ],
+)
+def test_accepted_shapes(nodes):
+    result = _core.resolve_refs("{{ ref('a') }}", manifest(nodes=nodes, sources=range(0)))
+    assert result["sql"] == "db.a"
+
+
+def test_length_failure_is_only_a_hint():
+    result = _core.resolve_refs("{{ ref('n1') }}", manifest(nodes=NoLength()))
+    assert result["sql"] == "db.n1"
+
+
+def test_empty_relation_name_is_kept():
+    result = _core.resolve_refs("x{{ ref('a') }}y", manifest(nodes=[dict(GOOD, relation_name="")]))
+    assert result["sql"] == "xy"
+    assert result["missing_refs"] == []
+
+
+def test_load_manifest_relation_dicts_must_lose_their_lists_first():
+    relation = dict(GOOD, package_name="p", source_name=None, pii_columns=["email"], parents=[], path=None)
+    with pytest.raises(TypeError) as info:
+        _core.resolve_refs("x", manifest(nodes=[relation]))
+    assert str(info.value) == "'list' object is not an instance of 'str'"
+    del relation["pii_columns"], relation["parents"]
+    assert _core.resolve_refs("{{ ref('a') }}", manifest(nodes=[relation]))["sql"] == "db.a"
