@@ -42,26 +42,24 @@ void raise_not_sequence(PyObject* value) {
     raise_not_instance(value, PyBytes_AsString(utf8_name.get()));
 }
 
-std::optional<RelationMap> read_relation_map(PyObject* item) {
+bool read_relation_map(PyObject* item, RelationMap& map) {
     if (!PyDict_Check(item)) {
         raise_not_instance(item, "dict");
-        return std::nullopt;
+        return false;
     }
-    RelationMap map;
     Py_ssize_t pos = 0;
     PyObject *key = nullptr, *value = nullptr;
     while (PyDict_Next(item, &pos, &key, &value)) {
         auto key_text = str_utf8(key);
-        if (!key_text) return std::nullopt;
-        std::optional<std::string> value_text;
+        if (!key_text) return false;
+        std::optional<std::string_view> value_text;
         if (value != Py_None) {
-            auto text = str_utf8(value);
-            if (!text) return std::nullopt;
-            value_text = std::string(*text);
+            value_text = str_utf8(value);
+            if (!value_text) return false;
         }
-        map.insert_or_assign(std::string(*key_text), std::move(value_text));
+        map.emplace_back(*key_text, value_text);
     }
-    return map;
+    return true;
 }
 
 std::optional<std::vector<ManifestRelation>> read_relations(PyObject* member) {
@@ -73,25 +71,30 @@ std::optional<std::vector<ManifestRelation>> read_relations(PyObject* member) {
         raise_not_sequence(member);
         return std::nullopt;
     }
+    // Every item is checked for its shape before any required key is looked
+    // for. The items are held so that the texts borrowed from them stay valid.
+    std::vector<Ref> items;
     std::vector<RelationMap> maps;
     const Py_ssize_t hint = PySequence_Size(member);
-    if (hint < 0)
+    if (hint < 0) {
         PyErr_Clear();
-    else
+    } else {
+        items.reserve(std::size_t(hint));
         maps.reserve(std::size_t(hint));
+    }
     Ref iterator(PyObject_GetIter(member));
     if (!iterator) return std::nullopt;
     while (Ref item{PyIter_Next(iterator.get())}) {
-        auto map = read_relation_map(item.get());
-        if (!map) return std::nullopt;
-        maps.push_back(std::move(*map));
+        maps.emplace_back().reserve(8);
+        if (!read_relation_map(item.get(), maps.back())) return std::nullopt;
+        items.push_back(std::move(item));
     }
     if (PyErr_Occurred()) return std::nullopt;
 
     std::vector<ManifestRelation> relations;
     relations.reserve(maps.size());
-    for (auto& map : maps) {
-        auto relation = relation_from_python_map(std::move(map));
+    for (const auto& map : maps) {
+        auto relation = relation_from_python_map(map);
         if (!relation) return std::nullopt;
         relations.push_back(std::move(*relation));
     }
@@ -139,23 +142,28 @@ PyObject* relations_to_python(std::vector<ManifestRelation> relations) {
     return list.release();
 }
 
-std::optional<ManifestRelation> relation_from_python_map(RelationMap map) {
+std::optional<ManifestRelation> relation_from_python_map(const RelationMap& map) {
+    auto find = [&](std::string_view key) -> const std::optional<std::string_view>* {
+        for (const auto& entry : map)
+            if (entry.first == key) return &entry.second;
+        return nullptr;
+    };
     ManifestRelation relation;
     std::string* required[] = {&relation.unique_id, &relation.name, &relation.relation_name,
                                &relation.resource_type};
     const char* required_keys[] = {"unique_id", "name", "relation_name", "resource_type"};
     for (int i = 0; i < 4; ++i) {
-        auto found = map.find(required_keys[i]);
-        if (found == map.end() || !found->second) {
+        const auto* value = find(required_keys[i]);
+        if (value == nullptr || !*value) {
             PyErr_Format(PyExc_ValueError, "manifest relation missing %s", required_keys[i]);
             return std::nullopt;
         }
-        *required[i] = std::move(*found->second);
+        required[i]->assign(**value);
     }
-    if (auto found = map.find("package_name"); found != map.end())
-        relation.package_name = std::move(found->second);
-    if (auto found = map.find("source_name"); found != map.end())
-        relation.source_name = std::move(found->second);
+    if (const auto* value = find("package_name"); value != nullptr && *value)
+        relation.package_name.emplace(**value);
+    if (const auto* value = find("source_name"); value != nullptr && *value)
+        relation.source_name.emplace(**value);
     return relation;
 }
 

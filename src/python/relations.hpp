@@ -2,9 +2,10 @@
 // Relations crossing between Python and the core: relation dicts out of
 // load_manifest_json, relation mappings into resolve_refs.
 
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "models/models.hpp"
@@ -20,10 +21,14 @@ PyObject* relations_to_python(std::vector<ManifestRelation> relations);
 // with the Python error set at the first problem.
 std::optional<DbtManifest> manifest_from_python(PyObject* manifest);
 
-// One relation mapping already read as text keys to optional texts; nullopt
-// with ValueError "manifest relation missing <key>" set for a required key
-// that is absent or None.
-using RelationMap = std::map<std::string, std::optional<std::string>>;
-std::optional<ManifestRelation> relation_from_python_map(RelationMap map);
+// One relation mapping already read as text keys to optional texts (None is
+// an absent text), in the dict's order; the texts are borrowed from the str
+// objects for the length of the call.
+using RelationMap = std::vector<std::pair<std::string_view, std::optional<std::string_view>>>;
+
+// The relation a mapping describes; nullopt with ValueError
+// "manifest relation missing <key>" set for a required key that is absent or
+// None.
+std::optional<ManifestRelation> relation_from_python_map(const RelationMap& map);
 
 }  // namespace quarn::python
