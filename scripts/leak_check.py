@@ -1,0 +1,75 @@
+"""Calls the module's functions many times, failing and succeeding, and reports
+the resident set size before and after each batch. Memory that grows with the
+number of calls is a leak.
+
+    python scripts/leak_check.py [calls-per-case]
+"""
+
+import resource
+import sys
+
+from quarn import _core
+
+
+def rss_kib():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+
+
+MANIFEST = {
+    "path": "m.json",
+    "nodes": [
+        {"unique_id": "model.p.a", "name": "a", "relation_name": "db.a", "resource_type": "model"}
+    ],
+    "sources": [],
+}
+
+
+def call(function, *args, **kwargs):
+    try:
+        function(*args, **kwargs)
+    except (TypeError, ValueError, OverflowError, UnicodeEncodeError, NotImplementedError):
+        pass
+
+
+CASES = {
+    "resolve_refs ok": lambda: _core.resolve_refs("select {{ ref('a') }}, {{ ref('b') }}", MANIFEST),
+    "resolve_refs bad relation": lambda: call(
+        _core.resolve_refs, "x", {"path": "p", "nodes": [{"name": "a"}], "sources": []}
+    ),
+    "resolve_refs bad sequence": lambda: call(
+        _core.resolve_refs, "x", {"path": "p", "nodes": None, "sources": []}
+    ),
+    "argument matching": lambda: call(_core.order_tiebreak, "a", "b", "c"),
+    "unexpected keyword": lambda: call(_core.parse_vistrel, "a", "b", bogus=1),
+    "conversion note": lambda: call(_core.diff_png, b"", b"", 300),
+    "lone surrogate": lambda: call(_core.load_manifest_json, "\ud800", "p"),
+    "parse_vistrel": lambda: call(_core.parse_vistrel, "select 1\nVISUALISE a AS x\nDRAW bar", "n"),
+    "load_manifest_json": lambda: call(_core.load_manifest_json, '{"nodes": {}}', "p"),
+    "validate_dashboard_json": lambda: call(_core.validate_dashboard_json, '{"name": 1}', "p"),
+    "diff_png": lambda: call(_core.diff_png, b"\x89PNG\r\n\x1a\n", b"nope"),
+    "order_tiebreak": lambda: call(_core.order_tiebreak, "select a, b from t order by a", "duckdb"),
+}
+
+
+def main():
+    calls = int(sys.argv[1]) if len(sys.argv) > 1 else 100_000
+    worst = 0
+    for name, case in CASES.items():
+        for _ in range(20_000):  # warm up caches, interned objects and patterns
+            case()
+        before = rss_kib()
+        for _ in range(calls):
+            case()
+        after = rss_kib()
+        worst = max(worst, after - before)
+        print(f"{name:28s} {calls} calls: RSS {before} KiB -> {after} KiB ({after - before:+d} KiB)")
+    print(f"largest growth: {worst} KiB")
+    return 0 if worst <= 1024 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
