@@ -15,4 +15,8 @@ $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-rec
 
 python3 -m pip install --quiet --upgrade pip
 python3 -m pip install --quiet -r "$root/requirements-test.txt"
-python3 -m pip install --quiet "$root"
+# The package is built once as a wheel (kept for the stable-ABI audit of
+# scripts/test.sh) and installed from it.
+rm -rf "$root/build/wheel"
+python3 -m pip wheel --quiet --no-deps --wheel-dir "$root/build/wheel" "$root"
+python3 -m pip install --quiet --force-reinstall --no-deps "$root"/build/wheel/quarn-*-cp311-abi3-*.whl

@@ -23,6 +23,10 @@ if [ "$status" -eq 5 ]; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-# Only stable-ABI symbols may be used by the installed extension.
-core=$(cd / && python3 -c 'import quarn._core as c; print(c.__file__)')
-abi3audit --strict --summary --assume-minimum-abi3 3.11 "$core"
+# Only stable-ABI symbols of CPython 3.11 may be used by the extension: audit the
+# wheel that scripts/install.sh built and installed, or else the installed module.
+wheel=$(ls "$root"/build/wheel/quarn-*-cp311-abi3-*.whl 2>/dev/null | head -n 1 || true)
+if [ -z "$wheel" ]; then
+    wheel=$(cd / && python3 -c 'import quarn._core as c; print(c.__file__)')
+fi
+abi3audit --strict --summary "$wheel"
