@@ -1,6 +1,9 @@
+#include "imagediff/imagediff.hpp"
 #include "python/arguments.hpp"
 #include "python/boundary.hpp"
 #include "python/entries.hpp"
+#include "python/py_err.hpp"
+#include "python/results.hpp"
 
 namespace quarn::python {
 
@@ -21,7 +24,18 @@ PyObject* diff_png(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         if (!after) return nullptr;
         auto tolerance = convert_tolerance(slots[2], "tolerance");
         if (!tolerance) return nullptr;
-        return not_built_yet("diff_png");
+        // The byte strings are read in place; the interpreter lock is held
+        // throughout, so they stay alive and unchanged.
+        auto outcome = imagediff::diff_png(*before, *after, *tolerance);
+        if (!outcome) return py_err(outcome.error());
+        const imagediff::DiffOutcome& d = outcome.value();
+        return DictBuilder()
+            .set("before_size", to_python_size(d.before_size.first, d.before_size.second))
+            .set("after_size", to_python_size(d.after_size.first, d.after_size.second))
+            .set("changed_pixels", to_python_u64(d.changed_pixels))
+            .set("total_pixels", to_python_u64(d.total_pixels))
+            .set("diff_png", to_python_bytes(d.diff_png.view()))
+            .finish();
     });
 }
 

@@ -1,6 +1,8 @@
 #include "python/arguments.hpp"
 #include "python/boundary.hpp"
 #include "python/entries.hpp"
+#include "python/results.hpp"
+#include "tiebreak/tiebreak.hpp"
 
 namespace quarn::python {
 
@@ -19,7 +21,15 @@ PyObject* order_tiebreak(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyO
         if (!sql) return nullptr;
         auto dialect = convert_str(slots[1], "dialect");
         if (!dialect) return nullptr;
-        return not_built_yet("order_tiebreak");
+
+        tiebreak::TiebreakResult result = tiebreak::order_tiebreak(*sql, *dialect);
+        return DictBuilder()
+            .set("sql", to_python(result.sql))
+            .set("added", to_python(result.added))
+            .set("keys", to_python(result.keys))
+            .set("reason", to_python(result.reason))
+            .set("limited", to_python_bool(result.limited))
+            .finish();
     });
 }
 

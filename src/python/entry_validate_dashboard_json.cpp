@@ -1,6 +1,8 @@
+#include "dashboard/dashboard.hpp"
 #include "python/arguments.hpp"
 #include "python/boundary.hpp"
 #include "python/entries.hpp"
+#include "python/py_err.hpp"
 
 namespace quarn::python {
 
@@ -11,7 +13,8 @@ constexpr Signature signature{"validate_dashboard_json", parameters, 2};
 
 }  // namespace
 
-PyObject* validate_dashboard_json(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+PyObject* validate_dashboard_json(PyObject*, PyObject* const* args, Py_ssize_t nargs,
+                                  PyObject* kwnames) {
     return guarded(static_cast<PyObject*>(nullptr), [&]() -> PyObject* {
         PyObject* slots[2];
         if (!match_arguments(signature, args, nargs, kwnames, slots)) return nullptr;
@@ -19,7 +22,9 @@ PyObject* validate_dashboard_json(PyObject*, PyObject* const* args, Py_ssize_t n
         if (!text) return nullptr;
         auto path = convert_str(slots[1], "path");
         if (!path) return nullptr;
-        return not_built_yet("validate_dashboard_json");
+        const Status checked = dashboard::validate_dashboard_json_text(*text, *path);
+        if (!checked.ok()) return py_err(checked.error());
+        Py_RETURN_NONE;
     });
 }
 

@@ -1,0 +1,91 @@
+// The four dialects as named capabilities. Tests: tests/cpp/sql/parser_test.cpp.
+
+#include "sql/dialect.hpp"
+
+namespace quarn::sql {
+
+namespace {
+// clang-format off
+constexpr DialectFeatures kGeneric{
+    .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
+    .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
+    .dollar_strings = true, .hash_comments = false, .double_slash_comments = false,
+    .nested_block_comments = true, .hyphenated_names = false,
+    .unterminated_string_at_content = false, .empty_select_list = true, .shift_operators = true,
+    .number_underscores = false, .pipe_syntax = true,
+    .wildcard_exclude = true, .wildcard_except = true, .wildcard_rename_ilike = true,
+    .aggregate_filter = true, .pivot_statements = false,
+    .value_table_mode = false, .snowflake_session = false, .limit_comma = true,
+    .postfix_null_tests = false, .declare_variables = false};
+constexpr DialectFeatures kDuckDb{
+    .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
+    .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
+    .dollar_strings = true, .hash_comments = false, .double_slash_comments = false,
+    .nested_block_comments = true, .hyphenated_names = false,
+    .unterminated_string_at_content = false, .empty_select_list = false, .shift_operators = true,
+    .number_underscores = true, .pipe_syntax = false,
+    .wildcard_exclude = true, .wildcard_except = false, .wildcard_rename_ilike = true,
+    .aggregate_filter = true, .pivot_statements = true,
+    .value_table_mode = false, .snowflake_session = false, .limit_comma = false,
+    .postfix_null_tests = true, .declare_variables = false};
+constexpr DialectFeatures kBigQuery{
+    .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
+    .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
+    .dollar_strings = true, .hash_comments = true, .double_slash_comments = false,
+    .nested_block_comments = false, .hyphenated_names = true,
+    .unterminated_string_at_content = true, .empty_select_list = false, .shift_operators = true,
+    .number_underscores = false, .pipe_syntax = true,
+    .wildcard_exclude = false, .wildcard_except = true, .wildcard_rename_ilike = false,
+    .aggregate_filter = false, .pivot_statements = false,
+    .value_table_mode = true, .snowflake_session = false, .limit_comma = false,
+    .postfix_null_tests = false, .declare_variables = true};
+constexpr DialectFeatures kSnowflake{
+    .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
+    .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
+    .dollar_strings = true, .hash_comments = true, .double_slash_comments = true,
+    .nested_block_comments = false, .hyphenated_names = false,
+    .unterminated_string_at_content = false, .empty_select_list = false, .shift_operators = false,
+    .number_underscores = false, .pipe_syntax = false,
+    .wildcard_exclude = true, .wildcard_except = false, .wildcard_rename_ilike = true,
+    .aggregate_filter = false, .pivot_statements = false,
+    .value_table_mode = false, .snowflake_session = true, .limit_comma = false,
+    .postfix_null_tests = false, .declare_variables = true};
+// clang-format on
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
+Dialect dialect_from_name(std::string_view name) {
+    if (ascii_iequals(name, "duckdb")) return Dialect::DuckDb;
+    if (ascii_iequals(name, "bigquery")) return Dialect::BigQuery;
+    if (ascii_iequals(name, "snowflake")) return Dialect::Snowflake;
+    return Dialect::Generic;
+}
+
+std::string_view dialect_name(Dialect d) {
+    switch (d) {
+        case Dialect::DuckDb: return "duckdb";
+        case Dialect::BigQuery: return "bigquery";
+        case Dialect::Snowflake: return "snowflake";
+        default: return "generic";
+    }
+}
+
+const DialectFeatures& features(Dialect d) {
+    switch (d) {
+        case Dialect::DuckDb: return kDuckDb;
+        case Dialect::BigQuery: return kBigQuery;
+        case Dialect::Snowflake: return kSnowflake;
+        default: return kGeneric;
+    }
+}
+
+}  // namespace quarn::sql

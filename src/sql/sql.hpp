@@ -1,0 +1,11 @@
+#pragma once
+// The whole public surface of the SQL engine.
+#include "sql/ast.hpp"
+#include "sql/dialect.hpp"
+#include "sql/error.hpp"
+#include "sql/location.hpp"
+#include "sql/parser.hpp"
+#include "sql/render.hpp"
+#include "sql/stack_guard.hpp"
+#include "sql/tokenizer.hpp"
+#include "sql/visitor.hpp"

@@ -1,0 +1,472 @@
+// The tokenizer: one pass over the text, every token with its byte span and its
+// start and end positions. Tests: tests/cpp/sql/tokenizer_test.cpp.
+
+#include "sql/tokenizer.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quarn::sql {
+
+namespace {
+
+struct KeywordEntry {
+    std::string_view text;
+    Keyword keyword;
+};
+
+constexpr KeywordEntry kKeywords[] = {
+#define SQL_KEYWORD(k, t) {t, Keyword::k},
+#include "sql/keywords.def"
+#undef SQL_KEYWORD
+};
+
+constexpr bool keywords_sorted() {
+    for (std::size_t i = 1; i < std::size(kKeywords); ++i)
+        if (!(kKeywords[i - 1].text < kKeywords[i].text)) return false;
+    return true;
+}
+static_assert(keywords_sorted(), "keywords.def must be sorted by text");
+
+bool is_ident_start(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+bool is_ident_part(unsigned char c) {
+    return is_ident_start(c) || (c >= '0' && c <= '9') || c == '$';
+}
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_hex(unsigned char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::string located(std::string_view message, Location loc) {
+    std::string s(message);
+    s += " at Line: ";
+    s += std::to_string(loc.line);
+    s += ", Column: ";
+    s += std::to_string(loc.column);
+    return s;
+}
+
+struct TokenizerError {
+    std::string message;
+};
+
+class Tokenizer {
+public:
+    Tokenizer(std::string_view text, Dialect d, bool keep_values = true)
+        : s_(text), f_(features(d)), keep_values_(keep_values) {}
+
+    SqlResult<std::vector<Token>> run(bool keep_trivia) {
+        std::vector<Token> out;
+        out.reserve(s_.size() / (keep_trivia ? 3 : 5) + 4);
+        try {
+            while (i_ < s_.size()) {
+                Token t = next();
+                if (keep_trivia || !t.is_trivia()) out.push_back(std::move(t));
+            }
+        } catch (TokenizerError& e) {
+            return SqlError{SqlError::Kind::Tokenizer, std::move(e.message)};
+        }
+        return out;
+    }
+
+private:
+    std::string_view s_;
+    const DialectFeatures& f_;
+    bool keep_values_;
+    std::size_t i_ = 0;
+    Location loc_{1, 1};  // position of s_[i_]
+
+    unsigned char at(std::size_t k) const {
+        return k < s_.size() ? static_cast<unsigned char>(s_[k]) : 0;
+    }
+    static void advance_loc(Location& l, char c) {
+        if (c == '\n') {
+            ++l.line;
+            l.column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++l.column;
+        }
+    }
+    // Position of byte offset k >= i_.
+    Location loc_of(std::size_t k) const {
+        Location l = loc_;
+        for (std::size_t j = i_; j < k && j < s_.size(); ++j) advance_loc(l, s_[j]);
+        return l;
+    }
+    [[noreturn]] void fail(std::string_view message, std::size_t at_offset) const {
+        throw TokenizerError{located(message, loc_of(at_offset))};
+    }
+
+    Token make(TokenKind kind, std::size_t end) {
+        Token t;
+        t.kind = kind;
+        t.begin = static_cast<std::uint32_t>(i_);
+        t.end = static_cast<std::uint32_t>(end);
+        t.start = loc_;
+        t.text = s_.substr(i_, end - i_);
+        for (std::size_t j = i_; j < end; ++j) advance_loc(loc_, s_[j]);
+        t.stop = loc_;
+        i_ = end;
+        return t;
+    }
+    Token simple(TokenKind kind, std::size_t len) {
+        Token t = make(kind, i_ + len);
+        t.value.assign(t.text);
+        return t;
+    }
+    Token trivia(TokenKind kind, std::size_t len) {
+        Token t = make(kind, i_ + len);
+        if (keep_values_) t.value.assign(t.text);
+        return t;
+    }
+
+    // Offset just after the closing quote of a quoted run opened at s_[q]
+    // (a doubled quote escapes it; a backslash escapes when `backslash`), or npos.
+    std::size_t scan_quoted(std::size_t q, char quote, bool backslash) const {
+        std::size_t j = q + 1;
+        while (j < s_.size()) {
+            char c = s_[j];
+            if (backslash && c == '\\') {
+                j += 2;
+                continue;
+            }
+            if (c == quote) {
+                if (at(j + 1) == static_cast<unsigned char>(quote)) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return std::string_view::npos;
+    }
+
+    Token string_token(std::size_t prefix_len, char quote, bool backslash) {
+        std::size_t q = i_ + prefix_len;
+        std::size_t err_at = f_.unterminated_string_at_content ? q + 1 : i_;
+        if (f_.triple_quoted_strings && at(q + 1) == static_cast<unsigned char>(quote) &&
+            at(q + 2) == static_cast<unsigned char>(quote)) {
+            std::size_t j = q + 3;
+            while (j + 2 < s_.size() &&
+                   !(s_[j] == quote && s_[j + 1] == quote && s_[j + 2] == quote)) {
+                if (backslash && s_[j] == '\\') ++j;
+                ++j;
+            }
+            if (j + 2 >= s_.size()) fail("Unterminated string literal", err_at);
+            Token t = make(TokenKind::String, j + 3);
+            t.value.assign(s_.substr(q + 3, j - (q + 3)));
+            return t;
+        }
+        std::size_t end = scan_quoted(q, quote, backslash);
+        if (end == std::string_view::npos || end > s_.size()) fail("Unterminated string literal", err_at);
+        Token t = make(TokenKind::String, end);
+        t.value.assign(s_.substr(q + 1, end - q - 2));
+        return t;
+    }
+
+    Token quoted_ident(char quote) {
+        std::size_t end = scan_quoted(i_, quote, false);
+        if (end == std::string_view::npos) {
+            std::string m = "Expected close delimiter '";
+            m += quote;
+            m += "' before EOF.";
+            fail(m, i_);
+        }
+        Token t = make(TokenKind::Word, end);
+        t.quote = quote;
+        std::string v;
+        for (std::size_t j = t.begin + 1; j + 1 < end; ++j) {
+            v.push_back(s_[j]);
+            if (s_[j] == quote) ++j;
+        }
+        t.value = std::move(v);
+        return t;
+    }
+
+    Token number() {
+        std::size_t j = i_;
+        if (at(j) == '0' && (at(j + 1) == 'x' || at(j + 1) == 'X') && is_hex(at(j + 2))) {
+            j += 2;
+            while (is_hex(at(j))) ++j;
+            return simple(TokenKind::Number, j - i_);
+        }
+        auto digits = [&] {
+            for (;;) {
+                if (is_digit(at(j))) ++j;
+                else if (f_.number_underscores && at(j) == '_' && j > i_ && is_digit(at(j - 1)) &&
+                         is_digit(at(j + 1)))
+                    ++j;
+                else break;
+            }
+        };
+        digits();
+        if (at(j) == '.' && at(j + 1) != '.') {
+            ++j;
+            digits();
+        }
+        if ((at(j) == 'e' || at(j) == 'E') &&
+            (is_digit(at(j + 1)) || ((at(j + 1) == '+' || at(j + 1) == '-') && is_digit(at(j + 2))))) {
+            j += 2;
+            digits();
+        }
+        return simple(TokenKind::Number, j - i_);
+    }
+
+    Token block_comment() {
+        std::size_t j = i_ + 2;
+        int depth = 1;
+        while (j < s_.size()) {
+            if (s_[j] == '*' && at(j + 1) == '/') {
+                j += 2;
+                if (--depth == 0) return trivia(TokenKind::BlockComment, j - i_);
+                continue;
+            }
+            if (f_.nested_block_comments && s_[j] == '/' && at(j + 1) == '*') {
+                j += 2;
+                ++depth;
+                continue;
+            }
+            ++j;
+        }
+        fail("Unexpected EOF while in a multi-line comment", s_.size());
+    }
+
+    Token line_comment(std::size_t marker) {
+        std::size_t j = i_ + marker;
+        while (j < s_.size() && s_[j] != '\n') ++j;
+        return trivia(TokenKind::LineComment, j - i_);
+    }
+
+    Token dollar() {
+        // $$...$$ or $tag$...$tag$ (dollar-quoted strings), $1, $name.
+        std::size_t j = i_ + 1;
+        if (f_.dollar_strings) {
+            std::size_t k = j;
+            while (k < s_.size() && (is_ident_start(at(k)) || (k > j && is_digit(at(k))))) ++k;
+            if (at(k) == '$') {
+                std::string_view tag = s_.substr(i_, k + 1 - i_);  // "$tag$"
+                std::size_t close = s_.find(tag, k + 1);
+                if (close == std::string_view::npos) fail("Unterminated dollar-quoted string", s_.size());
+                Token t = make(TokenKind::String, close + tag.size());
+                t.value.assign(s_.substr(k + 1, close - (k + 1)));
+                return t;
+            }
+        }
+        if (is_digit(at(j))) {
+            while (is_digit(at(j))) ++j;
+            return simple(TokenKind::Placeholder, j - i_);
+        }
+        if (is_ident_start(at(j))) {
+            while (is_ident_part(at(j)) && at(j) != '$') ++j;
+            return simple(TokenKind::Placeholder, j - i_);
+        }
+        return simple(TokenKind::Other, 1);
+    }
+
+    Token word() {
+        std::size_t j = i_;
+        while (j < s_.size() && is_ident_part(at(j))) ++j;
+        std::string_view w = s_.substr(i_, j - i_);
+        unsigned char next = at(j);
+        auto ieq = [&](std::string_view p) {
+            if (w.size() != p.size()) return false;
+            for (std::size_t k = 0; k < w.size(); ++k)
+                if ((w[k] | 0x20) != p[k]) return false;
+            return true;
+        };
+        if (next == '\'' || (next == '"' && f_.prefixed_strings)) {
+            char q = static_cast<char>(next);
+            if (next == '\'' && (ieq("n") || ieq("x"))) return string_token(1, q, false);
+            if (next == '\'' && ieq("e") && f_.escape_strings) return string_token(1, q, true);
+            if (f_.prefixed_strings) {
+                if (ieq("b")) return string_token(1, q, true);
+                if (ieq("r") || ieq("rb") || ieq("br")) return string_token(w.size(), q, false);
+            }
+        }
+        if (next == '&' && at(j + 1) == '\'' && ieq("u")) return string_token(2, '\'', false);
+        Token t = make(TokenKind::Word, j);
+        t.value.assign(w);
+        t.keyword = lookup_keyword(w);
+        return t;
+    }
+
+    Token next() {
+        unsigned char c = at(i_);
+        unsigned char c1 = at(i_ + 1);
+        switch (c) {
+            case ' ': case '\t': case '\n': case '\r': case '\f': case '\v': {
+                std::size_t j = i_;
+                while (j < s_.size() && (s_[j] == ' ' || s_[j] == '\t' || s_[j] == '\n' ||
+                                         s_[j] == '\r' || s_[j] == '\f' || s_[j] == '\v'))
+                    ++j;
+                return trivia(TokenKind::Whitespace, j - i_);
+            }
+            case '-':
+                if (c1 == '-') return line_comment(2);
+                if (c1 == '>') return at(i_ + 2) == '>' ? simple(TokenKind::LongArrow, 3) : simple(TokenKind::Arrow, 2);
+                return simple(TokenKind::Minus, 1);
+            case '/':
+                if (c1 == '*') return block_comment();
+                if (c1 == '/') return f_.double_slash_comments ? line_comment(2) : simple(TokenKind::DoubleSlash, 2);
+                return simple(TokenKind::Slash, 1);
+            case '#':
+                if (f_.hash_comments) return line_comment(1);
+                if (c1 == '>') return at(i_ + 2) == '>' ? simple(TokenKind::HashLongArrow, 3) : simple(TokenKind::HashArrow, 2);
+                return simple(TokenKind::Sharp, 1);
+            case '\'':
+                return string_token(0, '\'', f_.backslash_escapes);
+            case '"':
+                if (f_.double_quoted_strings) return string_token(0, '"', f_.backslash_escapes);
+                return quoted_ident('"');
+            case '`':
+                return quoted_ident('`');
+            case '$':
+                return dollar();
+            case '(': return simple(TokenKind::LParen, 1);
+            case ')': return simple(TokenKind::RParen, 1);
+            case '[': return simple(TokenKind::LBracket, 1);
+            case ']': return simple(TokenKind::RBracket, 1);
+            case '{': return simple(TokenKind::LBrace, 1);
+            case '}': return simple(TokenKind::RBrace, 1);
+            case ',': return simple(TokenKind::Comma, 1);
+            case ';': return simple(TokenKind::Semicolon, 1);
+            case '.':
+                if (is_digit(c1) && !(i_ > 0 && (is_ident_part(at(i_ - 1)) || at(i_ - 1) == ')' || at(i_ - 1) == ']' || at(i_ - 1) == '"' || at(i_ - 1) == '`')))
+                    return number();
+                return simple(TokenKind::Period, 1);
+            case ':':
+                if (c1 == ':') return simple(TokenKind::DoubleColon, 2);
+                if (c1 == '=') return simple(TokenKind::Assign, 2);
+                return simple(TokenKind::Colon, 1);
+            case '+': return simple(TokenKind::Plus, 1);
+            case '*': return c1 == '*' ? simple(TokenKind::DoubleStar, 2) : simple(TokenKind::Star, 1);
+            case '%': return simple(TokenKind::Percent, 1);
+            case '|':
+                if (c1 == '|') return simple(TokenKind::Concat, 2);
+                if (c1 == '>' && f_.pipe_syntax) return simple(TokenKind::PipeGreater, 2);
+                return simple(TokenKind::Pipe, 1);
+            case '=':
+                if (c1 == '>') return simple(TokenKind::FatArrow, 2);
+                if (c1 == '=') return simple(TokenKind::DoubleEq, 2);
+                return simple(TokenKind::Eq, 1);
+            case '<':
+                if (c1 == '=') return at(i_ + 2) == '>' ? simple(TokenKind::Spaceship, 3) : simple(TokenKind::LtEq, 2);
+                if (c1 == '>') return simple(TokenKind::Neq, 2);
+                if (c1 == '<') return simple(TokenKind::ShiftLeft, 2);
+                if (c1 == '@') return simple(TokenKind::LtAt, 2);
+                return simple(TokenKind::Lt, 1);
+            case '>':
+                if (c1 == '=') return simple(TokenKind::GtEq, 2);
+                if (c1 == '>') return simple(TokenKind::ShiftRight, 2);
+                return simple(TokenKind::Gt, 1);
+            case '!':
+                if (c1 == '=') return simple(TokenKind::BangEq, 2);
+                if (c1 == '~') {
+                    if (at(i_ + 2) == '~') return at(i_ + 3) == '*' ? simple(TokenKind::BangDoubleTildeStar, 4) : simple(TokenKind::BangDoubleTilde, 3);
+                    return at(i_ + 2) == '*' ? simple(TokenKind::BangTildeStar, 3) : simple(TokenKind::BangTilde, 2);
+                }
+                return simple(TokenKind::Bang, 1);
+            case '~':
+                if (c1 == '~') return at(i_ + 2) == '*' ? simple(TokenKind::DoubleTildeStar, 3) : simple(TokenKind::DoubleTilde, 2);
+                if (c1 == '*') return simple(TokenKind::TildeStar, 2);
+                return simple(TokenKind::Tilde, 1);
+            case '^': return simple(TokenKind::Caret, 1);
+            case '&': return c1 == '&' ? simple(TokenKind::DoubleAmpersand, 2) : simple(TokenKind::Ampersand, 1);
+            case '@':
+                if (c1 == '>') return simple(TokenKind::AtGt, 2);
+                if (c1 == '@') {
+                    if (is_ident_start(at(i_ + 2))) {
+                        std::size_t j = i_ + 2;
+                        while (is_ident_part(at(j))) ++j;
+                        return simple(TokenKind::Placeholder, j - i_);
+                    }
+                    return simple(TokenKind::AtAt, 2);
+                }
+                if (is_ident_start(c1)) {
+                    std::size_t j = i_ + 1;
+                    while (is_ident_part(at(j))) ++j;
+                    return simple(TokenKind::Placeholder, j - i_);
+                }
+                return simple(TokenKind::At, 1);
+            case '?':
+                if (c1 == '&') return simple(TokenKind::QuestionAnd, 2);
+                if (c1 == '|') return simple(TokenKind::QuestionPipe, 2);
+                {
+                    std::size_t j = i_ + 1;
+                    while (is_digit(at(j))) ++j;
+                    return simple(TokenKind::Placeholder, j - i_);
+                }
+            case '\\': return simple(TokenKind::Backslash, 1);
+            default:
+                break;
+        }
+        if (is_digit(c)) return number();
+        if (is_ident_start(c)) return word();
+        return simple(TokenKind::Other, 1);
+    }
+};
+
+}  // namespace
+
+Keyword lookup_keyword(std::string_view word) {
+    if (word.empty() || word.size() > 24) return Keyword::None;
+    char buf[24];
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        char c = word[k];
+        buf[k] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    std::string_view up(buf, word.size());
+    auto it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), up,
+                               [](const KeywordEntry& e, std::string_view v) { return e.text < v; });
+    if (it != std::end(kKeywords) && it->text == up) return it->keyword;
+    return Keyword::None;
+}
+
+std::string_view keyword_name(Keyword k) {
+    for (const auto& e : kKeywords)
+        if (e.keyword == k) return e.text;
+    return "";
+}
+
+std::string_view token_kind_name(TokenKind k) {
+    static constexpr std::string_view names[] = {
+        "Whitespace", "LineComment", "BlockComment", "Word", "Number", "String", "Placeholder",
+        "LParen", "RParen", "LBracket", "RBracket", "LBrace", "RBrace", "Comma", "Semicolon",
+        "Period", "Colon", "DoubleColon", "Plus", "Minus", "Star", "Slash", "Percent",
+        "DoubleSlash", "DoubleStar", "Concat", "Eq", "DoubleEq", "Neq", "BangEq", "Lt", "Gt",
+        "LtEq", "GtEq", "Spaceship", "Arrow", "LongArrow", "FatArrow", "Assign", "Caret",
+        "Ampersand", "Pipe", "PipeGreater", "ShiftLeft", "ShiftRight", "Tilde", "TildeStar",
+        "BangTilde", "BangTildeStar", "DoubleTilde", "DoubleTildeStar", "BangDoubleTilde",
+        "BangDoubleTildeStar", "At", "AtGt", "LtAt", "AtAt", "Sharp", "HashArrow",
+        "HashLongArrow", "Question", "QuestionAnd", "QuestionPipe", "DoubleAmpersand", "Bang",
+        "Backslash", "Other"};
+    auto i = static_cast<std::size_t>(k);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+SqlResult<std::vector<Token>> tokenize(std::string_view text, Dialect dialect) {
+    return Tokenizer(text, dialect).run(true);
+}
+
+namespace detail {
+SqlResult<std::vector<Token>> tokenize_without_trivia(std::string_view text, Dialect dialect) {
+    return Tokenizer(text, dialect, false).run(false);
+}
+}  // namespace detail
+
+Location location_after(std::string_view text, Location from) {
+    for (char c : text) {
+        if (c == '\n') {
+            ++from.line;
+            from.column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++from.column;
+        }
+    }
+    return from;
+}
+
+}  // namespace quarn::sql

@@ -1,0 +1,86 @@
+#pragma once
+// The SQL tokenizer: every token of a text with its kind, its byte span and its
+// start and end positions. White space and comments are tokens too.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sql/dialect.hpp"
+#include "sql/error.hpp"
+#include "sql/location.hpp"
+
+namespace quarn::sql {
+
+enum class Keyword : std::uint16_t {
+    None = 0,
+#define SQL_KEYWORD(k, text) k,
+#include "sql/keywords.def"
+#undef SQL_KEYWORD
+};
+
+// The keyword of an unquoted word (ASCII case ignored), or Keyword::None.
+Keyword lookup_keyword(std::string_view word);
+std::string_view keyword_name(Keyword k);
+
+enum class TokenKind : std::uint8_t {
+    Whitespace,    // spaces, tabs, line breaks
+    LineComment,   // -- ..., # ..., // ... (up to, not including, the line feed)
+    BlockComment,  // /* ... */
+    Word,          // an unquoted word (keyword set) or a quoted identifier (quote set)
+    Number,        // 42, 3.14, .5, 1e3, 0x1F, 1_000
+    String,        // every string literal: '..', "..", '''..''', $$..$$, E'..', N'..', X'..', r'..', b'..', U&'..'
+    Placeholder,   // ?, ?1, $1, :name, @name, @@name, $name
+    LParen, RParen, LBracket, RBracket, LBrace, RBrace,
+    Comma, Semicolon, Period, Colon, DoubleColon,
+    Plus, Minus, Star, Slash, Percent, DoubleSlash, DoubleStar,
+    Concat,        // ||
+    Eq, DoubleEq, Neq /* <> */, BangEq /* != */, Lt, Gt, LtEq, GtEq, Spaceship /* <=> */,
+    Arrow /* -> */, LongArrow /* ->> */, FatArrow /* => */, Assign /* := */,
+    Caret, Ampersand, Pipe, PipeGreater /* |> */, ShiftLeft, ShiftRight,
+    Tilde, TildeStar, BangTilde, BangTildeStar, DoubleTilde, DoubleTildeStar, BangDoubleTilde,
+    BangDoubleTildeStar,
+    At /* @ */, AtGt /* @> */, LtAt /* <@ */, AtAt /* @@ */, Sharp /* # */, HashArrow /* #> */,
+    HashLongArrow /* #>> */, Question /* unused: a lone ? is a Placeholder */,
+    QuestionAnd /* ?& */, QuestionPipe /* ?| */, DoubleAmpersand /* && */, Bang /* ! */,
+    Backslash,
+    Other,  // any other single character
+};
+
+// The name of a token kind, for messages and tests ("Word", "LParen", ...).
+std::string_view token_kind_name(TokenKind k);
+
+struct Token {
+    TokenKind kind = TokenKind::Whitespace;
+    // Word: the keyword of an unquoted word, Keyword::None for other words and
+    // for quoted identifiers; Keyword::None for every other kind.
+    Keyword keyword = Keyword::None;
+    // Word: 0 for an unquoted word, else the opening quote ('"' or '`').
+    char quote = 0;
+    std::uint32_t begin = 0;  // byte offset of the first byte
+    std::uint32_t end = 0;    // byte offset just after the last byte
+    Location start;           // position of the first character
+    Location stop;            // position just after the last character
+    std::string_view text;    // the token's bytes in the source text, as written
+    // Word: the identifier without its quotes (doubled quotes undone).
+    // String: the contents between the quotes, as written (no escapes undone).
+    // Other kinds: equal to text (empty for white space and comments).
+    std::string value;
+
+    bool is_keyword(Keyword k) const { return kind == TokenKind::Word && quote == 0 && keyword == k; }
+    bool is_trivia() const {
+        return kind == TokenKind::Whitespace || kind == TokenKind::LineComment ||
+               kind == TokenKind::BlockComment;
+    }
+};
+
+// All tokens of `text` in order, white space and comments included; no
+// end-of-input token. On failure the error's message reads
+// "<description> at Line: L, Column: C" (kind Tokenizer).
+SqlResult<std::vector<Token>> tokenize(std::string_view text, Dialect dialect);
+
+// Line and column just after the text `text` (positions counted as in Location).
+Location location_after(std::string_view text, Location from = {1, 1});
+
+}  // namespace quarn::sql

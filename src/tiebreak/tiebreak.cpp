@@ -1,0 +1,229 @@
+// The analysis half of the order tiebreak: which SELECT items the ORDER BY
+// already uses, the names it sorts by, and the terms that make the order total.
+
+#include "tiebreak/tiebreak.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "sql/parser.hpp"
+#include "sql/render.hpp"
+#include "text/text.hpp"
+#include "vistrel/read_sql.hpp"
+
+namespace quarn::tiebreak {
+namespace {
+
+bool is_expression_item(const sql::SelectItem& item) {
+    return item.kind == sql::SelectItemKind::UnnamedExpr ||
+           item.kind == sql::SelectItemKind::ExprWithAlias;
+}
+
+// A position reference written as digits, optionally after one "+", whose
+// value fits in 64 bits: n gives position n - 1; 0 and anything else give none.
+std::optional<Position> position_reference(std::string_view digits) {
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (value == 0) return std::nullopt;
+    return value - 1;
+}
+
+// What position_of compares against, built once per SELECT list: the first
+// position of each rendered item expression and of each output name folded to
+// ASCII lower case. The first position where either matches is the smaller of
+// the two first positions.
+class SelectIndex {
+  public:
+    SelectIndex(const std::vector<sql::SelectItem>& items, const Outputs& outputs) {
+        const std::size_t count = std::min(items.size(), outputs.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (is_expression_item(items[i])) by_text_.try_emplace(sql::to_sql(items[i].expr), i);
+            if (outputs[i]) by_name_.try_emplace(text::ascii_lower(*outputs[i]), i);
+        }
+    }
+
+    std::optional<Position> position_of(const sql::Expr& expr) const {
+        if (const sql::Literal* literal = expr.as<sql::Literal>();
+            literal != nullptr && literal->kind == sql::LiteralKind::Number) {
+            return position_reference(literal->text);
+        }
+        std::optional<std::size_t> found;
+        if (auto it = by_text_.find(sql::to_sql(expr)); it != by_text_.end()) found = it->second;
+        if (const sql::Ident* ident = expr.as<sql::Ident>()) {
+            if (auto it = by_name_.find(text::ascii_lower(ident->value)); it != by_name_.end()) {
+                if (!found || it->second < *found) found = it->second;
+            }
+        }
+        if (!found) return std::nullopt;
+        return static_cast<Position>(*found);
+    }
+
+  private:
+    std::unordered_map<std::string, std::size_t> by_text_;
+    std::unordered_map<std::string, std::size_t> by_name_;
+};
+
+bool has_wildcard(const std::vector<sql::SelectItem>& items) {
+    for (const sql::SelectItem& item : items) {
+        if (item.is_wildcard()) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> key_columns(const std::vector<const sql::Expr*>& order_exprs,
+                                     const std::vector<sql::SelectItem>& items,
+                                     const Outputs& outputs, const SelectIndex& index) {
+    std::vector<std::string> keys;
+    const bool wildcard = has_wildcard(items);
+    for (const sql::Expr* expr : order_exprs) {
+        if (std::optional<Position> p = index.position_of(*expr)) {
+            if (*p >= items.size() || *p >= outputs.size() || !outputs[*p]) return {};
+            keys.push_back(*outputs[*p]);
+            continue;
+        }
+        if (!wildcard) return {};
+        if (const sql::Ident* ident = expr->as<sql::Ident>()) {
+            keys.push_back(ident->value);
+        } else if (const sql::CompoundIdentifier* compound = expr->as<sql::CompoundIdentifier>();
+                   compound != nullptr && !compound->parts.empty()) {
+            keys.push_back(compound->parts.back().value);
+        } else {
+            return {};
+        }
+    }
+    return keys;
+}
+
+std::vector<Position> used_positions(const std::vector<const sql::Expr*>& order_exprs,
+                                     const SelectIndex& index) {
+    std::vector<Position> used;
+    for (const sql::Expr* expr : order_exprs) {
+        if (std::optional<Position> p = index.position_of(*expr)) used.push_back(*p);
+    }
+    return used;
+}
+
+// What the ORDER BY gains for the item at position p: an identifier as
+// written, an alias as written (quotes kept), else the position itself.
+std::string order_term(const sql::SelectItem& item, std::size_t p) {
+    if (item.kind == sql::SelectItemKind::UnnamedExpr &&
+        (item.expr.is<sql::Ident>() || item.expr.is<sql::CompoundIdentifier>())) {
+        return sql::to_sql(item.expr);
+    }
+    if (item.kind == sql::SelectItemKind::ExprWithAlias) return sql::to_sql(item.alias);
+    return std::to_string(p + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> output_name(const sql::SelectItem& item) {
+    switch (item.kind) {
+        case sql::SelectItemKind::ExprWithAlias:
+            return item.alias.value;
+        case sql::SelectItemKind::UnnamedExpr:
+            if (const sql::Ident* ident = item.expr.as<sql::Ident>()) return ident->value;
+            if (const sql::CompoundIdentifier* compound = item.expr.as<sql::CompoundIdentifier>();
+                compound != nullptr && !compound->parts.empty()) {
+                return compound->parts.back().value;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Position> position_of(const sql::Expr& expr,
+                                    const std::vector<sql::SelectItem>& items,
+                                    const Outputs& outputs) {
+    return SelectIndex(items, outputs).position_of(expr);
+}
+
+std::vector<std::string> key_columns(const std::vector<const sql::Expr*>& order_exprs,
+                                     const std::vector<sql::SelectItem>& items,
+                                     const Outputs& outputs) {
+    return key_columns(order_exprs, items, outputs, SelectIndex(items, outputs));
+}
+
+std::vector<Position> used_positions(const std::vector<const sql::Expr*>& order_exprs,
+                                     const std::vector<sql::SelectItem>& items,
+                                     const Outputs& outputs) {
+    return used_positions(order_exprs, SelectIndex(items, outputs));
+}
+
+TiebreakResult order_tiebreak(std::string_view sql, std::string_view dialect) {
+    TiebreakResult result;
+
+    auto statements = sql::parse_sql(sql, vistrel::sql_dialect(dialect));
+    if (!statements || statements->size() != 1) return result;
+    const sql::Query* query = statements->front().query();
+    if (query == nullptr || !query->order_by || query->order_by->all ||
+        query->order_by->items.empty()) {
+        return result;
+    }
+
+    result.limited = query->is_limited();
+
+    const sql::Select* select = query->select();
+    if (select == nullptr) {
+        result.reason = std::string(kSetOperationReason);
+        return result;
+    }
+    const std::vector<sql::SelectItem>& items = select->items;
+
+    Outputs outputs;
+    outputs.reserve(items.size());
+    for (const sql::SelectItem& item : items) outputs.push_back(output_name(item));
+
+    std::vector<const sql::Expr*> order_exprs;
+    order_exprs.reserve(query->order_by->items.size());
+    for (const sql::OrderByItem& item : query->order_by->items) order_exprs.push_back(&item.expr);
+
+    const SelectIndex index(items, outputs);
+    result.keys = key_columns(order_exprs, items, outputs, index);
+
+    if (has_wildcard(items)) {
+        result.reason = std::string(kWildcardReason);
+        return result;
+    }
+
+    std::vector<bool> used(items.size(), false);
+    for (Position p : used_positions(order_exprs, index)) {
+        if (p < used.size()) used[p] = true;
+    }
+
+    std::vector<std::string> terms;
+    std::vector<std::string> names;
+    for (std::size_t p = 0; p < items.size(); ++p) {
+        if (used[p]) continue;
+        terms.push_back(order_term(items[p], p));
+        names.push_back(outputs[p] ? *outputs[p] : "column " + std::to_string(p + 1));
+    }
+    if (terms.empty()) return result;
+
+    const sql::Location first_expr = order_exprs.front()->start();
+    std::optional<std::string> rewritten =
+        accept_rewrite(insert_order_terms(sql, dialect, first_expr, terms), dialect, *query, terms);
+    if (!rewritten) {
+        result.reason = std::string(kRewriteReason);
+        return result;
+    }
+    result.sql = std::move(rewritten);
+    result.added = std::move(names);
+    return result;
+}
+
+}  // namespace quarn::tiebreak

@@ -1,0 +1,122 @@
+#include "vistrel/read_sql.hpp"
+
+#include <iterator>
+
+#include "resolver/resolver.hpp"
+#include "sql/parser.hpp"
+#include "sql/visitor.hpp"
+#include "text/text.hpp"
+
+namespace quarn::vistrel {
+namespace {
+
+// Replaces every match of `pattern` (left to right, non-overlapping) with what
+// `replace` appends for it; the text between matches is copied unchanged.
+template <int Groups, class Replace>
+std::string replace_matches(std::string_view input, const re2::RE2& pattern, Replace replace) {
+    std::string out;
+    out.reserve(input.size());
+    const re2::StringPiece text(input.data(), input.size());
+    re2::StringPiece groups[Groups + 1];
+    std::size_t pos = 0;
+    while (pos < input.size() &&
+           pattern.Match(text, pos, input.size(), re2::RE2::UNANCHORED, groups, Groups + 1)) {
+        const std::size_t start = std::size_t(groups[0].data() - input.data());
+        out.append(input.substr(pos, start - pos));
+        replace(groups, out);
+        // Neither pattern matches the empty text, so the walk always advances.
+        pos = start + groups[0].size();
+    }
+    if (pos < input.size()) out.append(input.substr(pos));
+    return out;
+}
+
+// The SQL the parser sees: dbt calls become the names they point at, without a
+// manifest, so that {{ ref('orders') }} reads as the table orders and
+// {{ source('raw', 'orders') }} as raw.orders.
+std::string private_copy(std::string_view sql) {
+    const std::string after_refs = replace_matches<1>(
+        sql, resolver::ref_regex(),
+        [](const re2::StringPiece* g, std::string& out) { out.append(g[1].data(), g[1].size()); });
+    return replace_matches<2>(after_refs, resolver::source_regex(),
+                              [](const re2::StringPiece* g, std::string& out) {
+                                  out.append(g[1].data(), g[1].size());
+                                  out += '.';
+                                  out.append(g[2].data(), g[2].size());
+                              });
+}
+
+}  // namespace
+
+sql::Dialect sql_dialect(std::string_view dialect) {
+    const std::string name = text::ascii_lower(dialect);
+    if (name == "duckdb") return sql::Dialect::DuckDb;
+    if (name == "bigquery") return sql::Dialect::BigQuery;
+    if (name == "snowflake") return sql::Dialect::Snowflake;
+    return sql::Dialect::Generic;
+}
+
+std::string sql_warning_text(std::string_view dialect, std::string_view parser_error) {
+    constexpr std::string_view kPrefix = "sql parser error: ";
+    while (parser_error.starts_with(kPrefix)) parser_error.remove_prefix(kPrefix.size());
+    std::string warning = "SQL did not parse as ";
+    warning += dialect;
+    warning += ": ";
+    warning += parser_error;
+    warning +=
+        ". The warehouse will report the error if it is one; the rows are treated as unordered.";
+    return warning;
+}
+
+sql::VisitControl ColumnCollector::pre_expr(const sql::Expr& expr) {
+    if (const auto* ident = expr.as<sql::Ident>()) {
+        columns.insert(text::to_lower(ident->value));
+    } else if (const auto* compound = expr.as<sql::CompoundIdentifier>()) {
+        // Only the last name: the table, schema, alias or outer field before it
+        // is not a column.
+        if (!compound->parts.empty()) columns.insert(text::to_lower(compound->parts.back().value));
+    }
+    return sql::VisitControl::Continue;
+}
+
+sql::VisitControl ColumnCollector::pre_query(const sql::Query& query) {
+    // Only a query whose body is a plain SELECT is tested: the bare operands of
+    // a set operation are not queries, while parenthesised ones are reached as
+    // queries of their own.
+    if (const sql::Select* select = query.select(); select && select->has_wildcard_item()) {
+        selects_star = true;
+    }
+    return sql::VisitControl::Continue;
+}
+
+SqlFacts read_sql(std::string_view sql, std::string_view dialect) {
+    SqlFacts facts;
+    const std::string copy = private_copy(sql);
+    auto statements = sql::parse_sql(copy, sql_dialect(dialect));
+    if (!statements) {
+        facts.sql_warning = sql_warning_text(dialect, statements.error().text());
+        return facts;
+    }
+
+    for (const sql::Statement& statement : *statements) {
+        // Only a top-level query statement's own ORDER BY (a list or ALL)
+        // orders the rows the chart gets.
+        if (const sql::Query* query = statement.query(); query && query->has_order_by()) {
+            facts.has_order_by = true;
+        }
+    }
+
+    // Each statement of the list is walked once: the statements nested in it
+    // (behind EXPLAIN, in blocks, as query bodies) are part of its walk, and
+    // walking them again on their own could add nothing, since the collector
+    // only grows.
+    ColumnCollector collector;
+    for (const sql::Statement& statement : *statements) sql::visit(statement, collector);
+
+    facts.sql_columns.assign(std::make_move_iterator(collector.columns.begin()),
+                             std::make_move_iterator(collector.columns.end()));
+    facts.sql_selects_star = collector.selects_star;
+    return facts;
+}
+
+}  // namespace quarn::vistrel

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the SQL engine's tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sql/sql.hpp"
+
+namespace quarn::sql::testing {
+
+inline std::vector<Statement> parse_ok(std::string_view sql, Dialect d = Dialect::Generic) {
+    auto r = parse_sql(sql, d);
+    EXPECT_TRUE(r.ok()) << sql << "\n" << (r.ok() ? "" : r.error().text());
+    return r.ok() ? std::move(r.value()) : std::vector<Statement>{};
+}
+
+inline std::string parse_err(std::string_view sql, Dialect d = Dialect::Generic) {
+    auto r = parse_sql(sql, d);
+    EXPECT_FALSE(r.ok()) << sql;
+    return r.ok() ? std::string("(accepted)") : r.error().text();
+}
+
+// Parses, renders, re-parses the rendering and checks that the trees are equal
+// and the rendering is stable; returns the rendering.
+inline std::string round_trip(std::string_view sql, Dialect d) {
+    auto first = parse_sql(sql, d);
+    if (!first.ok()) {
+        ADD_FAILURE() << sql << "\n" << first.error().text();
+        return "";
+    }
+    std::string text = to_sql(first.value());
+    auto second = parse_sql(text, d);
+    if (!second.ok()) {
+        ADD_FAILURE() << "rendering does not parse: " << text << "\n" << second.error().text();
+        return text;
+    }
+    EXPECT_TRUE(first.value() == second.value()) << "re-parse differs: " << sql << "\n" << text;
+    EXPECT_EQ(to_sql(second.value()), text) << sql;
+    return text;
+}
+
+inline const char* dialect_label(Dialect d) {
+    switch (d) {
+        case Dialect::DuckDb: return "duckdb";
+        case Dialect::BigQuery: return "bigquery";
+        case Dialect::Snowflake: return "snowflake";
+        default: return "generic";
+    }
+}
+
+}  // namespace quarn::sql::testing

@@ -1,0 +1,178 @@
+// Tokens: kinds, byte spans, positions (CRLF, tabs, non-ASCII), keywords,
+// dialect quoting, and the tokenizer's error texts.
+
+#include <gtest/gtest.h>
+
+#include "sql/tokenizer.hpp"
+
+namespace quarn::sql {
+namespace {
+
+std::vector<Token> toks(std::string_view s, Dialect d = Dialect::Generic) {
+    auto r = tokenize(s, d);
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
+    return r.ok() ? r.value() : std::vector<Token>{};
+}
+
+TEST(Tokenizer, KindsSpansAndPositions) {
+    std::string_view s = "SELECT a,\r\n\tb -- c\n FROM t";
+    auto t = toks(s);
+    ASSERT_EQ(t.size(), 12u);
+    EXPECT_EQ(t[0].kind, TokenKind::Word);
+    EXPECT_EQ(t[0].keyword, Keyword::SELECT);
+    EXPECT_EQ(t[0].begin, 0u);
+    EXPECT_EQ(t[0].end, 6u);
+    EXPECT_EQ(t[0].start, (Location{1, 1}));
+    EXPECT_EQ(t[0].stop, (Location{1, 7}));
+    EXPECT_EQ(t[2].text, "a");
+    EXPECT_EQ(t[3].kind, TokenKind::Comma);
+    EXPECT_EQ(t[4].kind, TokenKind::Whitespace);  // "\r\n\t"
+    EXPECT_EQ(t[4].start, (Location{1, 10}));
+    EXPECT_EQ(t[4].stop, (Location{2, 2}));  // the tab takes one column
+    EXPECT_EQ(t[5].text, "b");
+    EXPECT_EQ(t[5].start, (Location{2, 2}));
+    EXPECT_EQ(t[7].kind, TokenKind::LineComment);
+    EXPECT_EQ(t[7].text, "-- c");
+    EXPECT_EQ(t[9].keyword, Keyword::FROM);
+    EXPECT_EQ(t[9].start, (Location{3, 2}));
+    for (const auto& tok : t) EXPECT_EQ(s.substr(tok.begin, tok.end - tok.begin), tok.text);
+}
+
+TEST(Tokenizer, CarriageReturnTakesAColumn) {
+    auto t = toks("a\r\nb\rc");
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[2].start, (Location{2, 1}));
+    EXPECT_EQ(t[4].start, (Location{2, 3}));
+}
+
+TEST(Tokenizer, ColumnsCountCharactersNotBytes) {
+    auto t = toks("SELECT 'äöü' AS \"größe\", x");
+    ASSERT_GE(t.size(), 10u);
+    EXPECT_EQ(t[2].kind, TokenKind::String);
+    EXPECT_EQ(t[2].value, "äöü");
+    EXPECT_EQ(t[2].stop, (Location{1, 13}));
+    EXPECT_EQ(t[6].kind, TokenKind::Word);
+    EXPECT_EQ(t[6].quote, '"');
+    EXPECT_EQ(t[6].value, "größe");
+    EXPECT_EQ(t[6].start, (Location{1, 17}));
+    EXPECT_EQ(t.back().start, (Location{1, 26}));
+}
+
+TEST(Tokenizer, KeywordsAnyCaseOnlyUnquoted) {
+    auto t = toks("limit Offset FETCH for \"limit\" `for` limitx");
+    std::vector<Token> words;
+    for (auto& x : t)
+        if (x.kind == TokenKind::Word) words.push_back(x);
+    ASSERT_EQ(words.size(), 7u);
+    EXPECT_TRUE(words[0].is_keyword(Keyword::LIMIT));
+    EXPECT_TRUE(words[1].is_keyword(Keyword::OFFSET));
+    EXPECT_TRUE(words[2].is_keyword(Keyword::FETCH));
+    EXPECT_TRUE(words[3].is_keyword(Keyword::FOR));
+    EXPECT_FALSE(words[4].is_keyword(Keyword::LIMIT));
+    EXPECT_EQ(words[4].value, "limit");
+    EXPECT_FALSE(words[5].is_keyword(Keyword::FOR));
+    EXPECT_EQ(words[6].keyword, Keyword::None);
+}
+
+TEST(Tokenizer, Operators) {
+    struct Row {
+        const char* text;
+        TokenKind kind;
+    };
+    const Row rows[] = {
+        {"::", TokenKind::DoubleColon}, {"->", TokenKind::Arrow},       {"->>", TokenKind::LongArrow},
+        {"=>", TokenKind::FatArrow},    {"||", TokenKind::Concat},      {"@>", TokenKind::AtGt},
+        {"<@", TokenKind::LtAt},        {"<>", TokenKind::Neq},         {"!=", TokenKind::BangEq},
+        {"<=>", TokenKind::Spaceship},  {":=", TokenKind::Assign},      {"**", TokenKind::DoubleStar},
+        {"//", TokenKind::DoubleSlash}, {"<<", TokenKind::ShiftLeft},   {">>", TokenKind::ShiftRight},
+        {"~*", TokenKind::TildeStar},   {"!~", TokenKind::BangTilde},   {"#>>", TokenKind::HashLongArrow},
+        {"|>", TokenKind::PipeGreater}, {"$1", TokenKind::Placeholder}, {"?", TokenKind::Placeholder},
+        {"@var", TokenKind::Placeholder},
+    };
+    for (const auto& r : rows) {
+        auto t = toks(r.text);
+        ASSERT_EQ(t.size(), 1u) << r.text;
+        EXPECT_EQ(t[0].kind, r.kind) << r.text;
+        EXPECT_EQ(t[0].text, r.text);
+    }
+}
+
+TEST(Tokenizer, DialectQuotingAndLiterals) {
+    struct Row {
+        Dialect d;
+        const char* text;
+        TokenKind kind;
+        const char* value;
+    };
+    const Row rows[] = {
+        {Dialect::Generic, "\"a \"\"b\"\"\"", TokenKind::Word, "a \"b\""},
+        {Dialect::Generic, "`a b`", TokenKind::Word, "a b"},
+        {Dialect::BigQuery, "\"text\"", TokenKind::String, "text"},
+        {Dialect::BigQuery, "r'\\d+'", TokenKind::String, "\\d+"},
+        {Dialect::BigQuery, "b'abc'", TokenKind::String, "abc"},
+        {Dialect::BigQuery, "'''a\nb'''", TokenKind::String, "a\nb"},
+        {Dialect::BigQuery, "'it\\'s'", TokenKind::String, "it\\'s"},
+        {Dialect::Snowflake, "$$it's$$", TokenKind::String, "it's"},
+        {Dialect::DuckDb, "$tag$x $$ y$tag$", TokenKind::String, "x $$ y"},
+        {Dialect::Generic, "E'a\\'b'", TokenKind::String, "a\\'b"},
+        {Dialect::Generic, "X'CAFE'", TokenKind::String, "CAFE"},
+        {Dialect::Generic, "N'text'", TokenKind::String, "text"},
+        {Dialect::Generic, "U&'caf\\00e9'", TokenKind::String, "caf\\00e9"},
+        {Dialect::Generic, "'it''s'", TokenKind::String, "it''s"},
+        {Dialect::Generic, "1.5e-3", TokenKind::Number, "1.5e-3"},
+        {Dialect::Generic, ".5", TokenKind::Number, ".5"},
+        {Dialect::Generic, "6.", TokenKind::Number, "6."},
+        {Dialect::Generic, "0x1F", TokenKind::Number, "0x1F"},
+        {Dialect::DuckDb, "1_000_000", TokenKind::Number, "1_000_000"},
+    };
+    for (const auto& r : rows) {
+        auto t = toks(r.text, r.d);
+        ASSERT_EQ(t.size(), 1u) << r.text;
+        EXPECT_EQ(t[0].kind, r.kind) << r.text;
+        EXPECT_EQ(t[0].value, r.value) << r.text;
+    }
+}
+
+TEST(Tokenizer, CommentMarkersPerDialect) {
+    EXPECT_EQ(toks("# c\nx", Dialect::BigQuery)[0].kind, TokenKind::LineComment);
+    EXPECT_EQ(toks("# c\nx", Dialect::Snowflake)[0].kind, TokenKind::LineComment);
+    EXPECT_EQ(toks("#", Dialect::Generic)[0].kind, TokenKind::Sharp);
+    EXPECT_EQ(toks("// c", Dialect::Snowflake)[0].kind, TokenKind::LineComment);
+    EXPECT_EQ(toks("// c", Dialect::DuckDb)[0].kind, TokenKind::DoubleSlash);
+    auto nested = toks("/* a /* b */ c */x", Dialect::DuckDb);
+    ASSERT_EQ(nested.size(), 2u);
+    EXPECT_EQ(nested[0].kind, TokenKind::BlockComment);
+    auto flat = toks("/* a /* b */ c */x", Dialect::Snowflake);
+    EXPECT_EQ(flat[0].text, "/* a /* b */");
+}
+
+TEST(Tokenizer, Errors) {
+    struct Row {
+        Dialect d;
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {Dialect::Generic, "SELECT 'unterminated", "Unterminated string literal at Line: 1, Column: 8"},
+        {Dialect::BigQuery, "SELECT 'unterminated", "Unterminated string literal at Line: 1, Column: 9"},
+        {Dialect::Generic, "SELECT \"unterminated", "Expected close delimiter '\"' before EOF. at Line: 1, Column: 8"},
+        {Dialect::BigQuery, "SELECT \"unterminated", "Unterminated string literal at Line: 1, Column: 9"},
+        {Dialect::Generic, "SELECT 1 /* open comment", "Unexpected EOF while in a multi-line comment at Line: 1, Column: 25"},
+        {Dialect::Snowflake, "SELECT $$open", "Unterminated dollar-quoted string at Line: 1, Column: 14"},
+        {Dialect::Generic, "SELECT\n  'x", "Unterminated string literal at Line: 2, Column: 3"},
+    };
+    for (const auto& r : rows) {
+        auto t = tokenize(r.text, r.d);
+        ASSERT_FALSE(t.ok()) << r.text;
+        EXPECT_EQ(t.error().kind, SqlError::Kind::Tokenizer);
+        EXPECT_EQ(t.error().message, r.message) << r.text;
+    }
+}
+
+TEST(Tokenizer, LocationAfter) {
+    EXPECT_EQ(location_after("ab\ncä"), (Location{2, 3}));
+    EXPECT_EQ(location_after(""), (Location{1, 1}));
+}
+
+}  // namespace
+}  // namespace quarn::sql

@@ -1,0 +1,107 @@
+// The visitor reaches every statement, query and expression; hooks run
+// before children; a hook can stop the walk.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "test_util.hpp"
+
+namespace quarn::sql {
+namespace {
+
+struct Collector : Visitor {
+    std::set<std::string> idents;
+    int statements = 0, queries = 0, exprs = 0, selects_with_star = 0;
+    std::vector<std::string> order;
+    VisitControl pre_statement(const Statement&) override {
+        ++statements;
+        order.push_back("statement");
+        return VisitControl::Continue;
+    }
+    VisitControl pre_query(const Query& q) override {
+        ++queries;
+        order.push_back("query");
+        if (auto* s = q.select(); s && s->has_wildcard_item()) ++selects_with_star;
+        return VisitControl::Continue;
+    }
+    VisitControl pre_expr(const Expr& e) override {
+        ++exprs;
+        if (auto* i = e.as<Ident>()) idents.insert(i->value);
+        if (auto* c = e.as<CompoundIdentifier>()) idents.insert(c->parts.back().value);
+        return VisitControl::Continue;
+    }
+};
+
+Collector walk(std::string_view sql, Dialect d = Dialect::Generic) {
+    Collector c;
+    for (const auto& s : testing::parse_ok(sql, d)) visit(s, c);
+    return c;
+}
+
+TEST(Visitor, ReachesQueriesEverywhere) {
+    EXPECT_EQ(walk("WITH c AS (SELECT * FROM t) SELECT x FROM c").queries, 2);
+    EXPECT_EQ(walk("WITH c AS (SELECT * FROM t) SELECT x FROM c").selects_with_star, 1);
+    EXPECT_EQ(walk("SELECT (SELECT max(a) FROM u) FROM t WHERE b IN (SELECT b FROM v) AND EXISTS (SELECT 1)").queries, 4);
+    EXPECT_EQ(walk("SELECT x FROM (SELECT x FROM t ORDER BY x) AS s").queries, 2);
+    EXPECT_EQ(walk("(SELECT x FROM t)").queries, 2);
+    EXPECT_EQ(walk("SELECT * FROM a UNION ALL SELECT * FROM b").selects_with_star, 0);
+    EXPECT_EQ(walk("(SELECT * FROM a) UNION ALL (SELECT * FROM b)").selects_with_star, 2);
+    EXPECT_EQ(walk("INSERT INTO t SELECT * FROM s ORDER BY x").queries, 1);
+    EXPECT_EQ(walk("CREATE TABLE t AS SELECT * FROM s").queries, 1);
+    EXPECT_EQ(walk("CREATE VIEW v AS SELECT a FROM s").queries, 1);
+    auto ex = walk("EXPLAIN SELECT a FROM t");
+    EXPECT_EQ(ex.statements, 2);
+    EXPECT_EQ(ex.queries, 1);
+    auto block = walk("BEGIN SELECT a FROM t; SELECT b FROM u; END", Dialect::Snowflake);
+    EXPECT_EQ(block.statements, 3);
+    EXPECT_EQ(block.queries, 2);
+    EXPECT_EQ(walk("SELECT ARRAY(SELECT id FROM c) AS ids", Dialect::BigQuery).queries, 2);
+    EXPECT_EQ(walk("SELECT * FROM t, LATERAL (SELECT 1) AS x").queries, 2);
+    EXPECT_EQ(walk("MERGE INTO d USING (SELECT * FROM s) AS s ON d.id = s.id WHEN MATCHED THEN DELETE").queries, 1);
+}
+
+TEST(Visitor, ReachesExpressionsEverywhere) {
+    auto c = walk(
+        "SELECT t.a AS total, CASE WHEN b THEN c ELSE d END, f(e ORDER BY g) FILTER (WHERE h) "
+        "OVER (PARTITION BY i ORDER BY j), CAST(k AS INT), l::TEXT, m[n], o:p, q -> q + r, "
+        "INTERVAL s DAY, EXTRACT(YEAR FROM u), {'k': v}, [w], (x1, x2), x3 IS NULL, x4 BETWEEN x5 AND x6, "
+        "x7 LIKE x8, x9 IN (y1), SUBSTRING(y2 FROM y3), STRUCT(y4 AS n), y5 COLLATE de, y6 AT TIME ZONE y7 "
+        "FROM raw.sales AS t JOIN u2 ON t.z1 = u2.z2 WHERE z3 GROUP BY ROLLUP (z4) HAVING z5 QUALIFY z6 "
+        "WINDOW w AS (ORDER BY z7) ORDER BY total LIMIT z8 OFFSET z9");
+    for (const char* name : {"a", "b", "c", "d", "e", "g", "h", "i", "j", "k", "l", "m", "n", "o", "r",
+                             "s", "u", "v", "w", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9",
+                             "y1", "y2", "y3", "y4", "y5", "y6", "y7", "z1", "z2", "z3", "z4", "z5",
+                             "z6", "z7", "z8", "z9", "total"})
+        EXPECT_TRUE(c.idents.count(name)) << name;
+    for (const char* name : {"raw", "sales", "t", "u2", "f", "de"}) EXPECT_FALSE(c.idents.count(name)) << name;
+    auto upd = walk("UPDATE t SET a = b + 1 FROM u WHERE t.id = u.id");
+    EXPECT_TRUE(upd.idents.count("b"));
+    EXPECT_FALSE(upd.idents.count("a"));
+    auto ins = walk("INSERT INTO t (c1) VALUES (v1)");
+    EXPECT_TRUE(ins.idents.count("v1"));
+    EXPECT_FALSE(ins.idents.count("c1"));
+    auto star = walk("SELECT * EXCLUDE (ssn) REPLACE (upper(nm) AS nm) FROM c");
+    EXPECT_FALSE(star.idents.count("ssn"));
+    EXPECT_TRUE(star.idents.count("nm"));
+}
+
+TEST(Visitor, PreOrderAndStop) {
+    auto c = walk("SELECT (SELECT 1)");
+    ASSERT_GE(c.order.size(), 3u);
+    EXPECT_EQ(c.order[0], "statement");
+    EXPECT_EQ(c.order[1], "query");
+    struct Stopper : Visitor {
+        int seen = 0;
+        VisitControl pre_expr(const Expr&) override {
+            ++seen;
+            return VisitControl::Stop;
+        }
+    } s;
+    auto st = testing::parse_ok("SELECT a, b, c");
+    EXPECT_EQ(visit(st[0], s), VisitControl::Stop);
+    EXPECT_EQ(s.seen, 1);
+}
+
+}  // namespace
+}  // namespace quarn::sql
