@@ -9,7 +9,7 @@ sudo=""
 $sudo apt-get update -qq
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     g++ make pkg-config git \
-    libre2-dev libicu-dev zlib1g-dev libdeflate-dev libspng-dev \
+    libre2-dev libicu-dev zlib1g-dev libdeflate-dev \
     libgtest-dev libgmock-dev \
     clang libclang-rt-14-dev clang-format
 

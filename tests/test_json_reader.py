@@ -93,6 +93,20 @@ def _has_lone_surrogate(value) -> bool:
     return False
 
 
+def python_loads_seeing_surrogates(text: str):
+    """json.loads, and whether any string of the text (also one whose object member
+    a repeated key later replaced) holds a lone surrogate."""
+    seen = False
+
+    def pairs(members):
+        nonlocal seen
+        seen = seen or any(_has_lone_surrogate(k) or _has_lone_surrogate(v) for k, v in members)
+        return dict(members)
+
+    value = json.loads(text, parse_constant=_refuse_constant, object_pairs_hook=pairs)
+    return value, seen or _has_lone_surrogate(value)
+
+
 def _utf8(key: str) -> bytes:
     return key.encode("utf-8")
 
@@ -205,8 +219,8 @@ def test_accepts_exactly_what_python_accepts(reader, text, edits):
         document = document[:at] + piece + document[at + (1 if replace else 0) :]
     data = document.encode("utf-8")
     try:
-        theirs = python_loads(document)
-        python_accepts = not _has_lone_surrogate(theirs)
+        theirs, lone_surrogate = python_loads_seeing_surrogates(document)
+        python_accepts = not lone_surrogate
     except ValueError:
         python_accepts = False
     ours = reader.dump(data)

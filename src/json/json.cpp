@@ -623,15 +623,21 @@ Value Builder::close_list(std::size_t start) {
 
 namespace {
 
-// Bytewise key order (unsigned bytes; a prefix sorts first). Keys are short, so
-// a plain loop beats a call to memcmp.
+// Bytewise key order (unsigned bytes; a prefix sorts first). Most keys are short,
+// and for them a plain loop beats a call to memcmp.
 inline int compare_keys(const Member& a, const Member& b) {
     const std::string_view x = a.key(), y = b.key();
     const std::size_t n = x.size() < y.size() ? x.size() : y.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char cx = static_cast<unsigned char>(x[i]);
-        const unsigned char cy = static_cast<unsigned char>(y[i]);
-        if (cx != cy) return cx < cy ? -1 : 1;
+    if (n > 8) {
+        // Long keys often share long prefixes (unique ids of one project).
+        const int c = std::memcmp(x.data(), y.data(), n);
+        if (c != 0) return c;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char cx = static_cast<unsigned char>(x[i]);
+            const unsigned char cy = static_cast<unsigned char>(y[i]);
+            if (cx != cy) return cx < cy ? -1 : 1;
+        }
     }
     return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
 }
@@ -819,10 +825,12 @@ done:
     skip_space();
     if (frames_.back().object) {
         {
-            Member& m = mems_.back();
-            const std::uint16_t key_size = m.value_.key_size_;
-            m.value_ = v;
-            m.value_.key_size_ = key_size;
+            // Every field but the key's size, which the member already holds.
+            Value& target = mems_.back().value_;
+            target.kind_ = v.kind_;
+            target.flags_ = v.flags_;
+            target.size_ = v.size_;
+            target.payload_ = v.payload_;
         }
         if (p_ == end_) return fail(ErrorCode::UnexpectedEnd, p_);
         if (*p_ == ',') {
