@@ -2,8 +2,12 @@
 
 Compares the whole call with parsing the same SQL through sqloxide
 (``parse_sql``) and sqlglot (``parse_one``), and measures what the directive
-half costs: the same directive section under a one-line SQL query, as a share
-of the whole call. Prints best-of-N times and ratios from one run.
+lines cost: the same directive section under a one-line SQL query, as a share
+of the whole call. The split of the file into lines and the search for the
+VISUALISE line over the 2,000 SQL lines are not in that figure; they cannot be
+timed apart from the SQL parse from Python (an instruction count of one call
+under callgrind gives them with the directive lines about 1.5% of the call).
+Prints best-of-N times and ratios from one run.
 
     PYTHONPATH=build-dev/python python bench/bench_parse_vistrel.py
 """
@@ -89,20 +93,12 @@ def main() -> None:
         .replace("{{ source('crm', 'customers') }}", "crm.customers")
     )
 
-    # The same 2,000 lines as SQL comments: the line split, the section scan
-    # and the join still run over every line, while the parse finds nothing
-    # but comments. An upper bound for the directive half on this file.
-    commented = "\n".join("-- " + line for line in sql.splitlines()) + "\n" + DIRECTIVES
-
     t_full = best(lambda: _core.parse_vistrel(text, "bench.vistrel"), args.repeat)
     t_small = best(lambda: _core.parse_vistrel(small, "bench.vistrel"), args.repeat * 50)
-    t_commented = best(lambda: _core.parse_vistrel(commented, "bench.vistrel"), args.repeat * 5)
     print(f"SQL section: {sql.count(chr(10)) + 1} lines, {len(sql.encode()) / 1024:.0f} KiB")
     print(f"parse_vistrel, whole call:             {t_full * 1e3:9.3f} ms")
     print(f"parse_vistrel, one-line SQL:           {t_small * 1e3:9.3f} ms")
-    print(f"parse_vistrel, SQL lines commented:    {t_commented * 1e3:9.3f} ms")
-    print(f"directive half, share (one-line SQL):  {t_small / t_full * 100:9.2f} %")
-    print(f"directive half, share (commented SQL): {t_commented / t_full * 100:9.2f} %")
+    print(f"directive lines alone, share:          {t_small / t_full * 100:9.2f} %")
 
     try:
         import sqloxide
