@@ -11,7 +11,10 @@ cxx=${QUARN_FUZZ_CXX:-clang++}
 
 CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARN_FUZZ=ON -DQUARN_BUILD_MODULE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 || {
+    tail -n 60 "$build/build.log" >&2
+    exit 1
+}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -9,7 +9,10 @@ jobs=$(nproc)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARN_SANITIZE=ON -DQUARN_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
+    tail -n 60 "$build/build.log" >&2
+    exit 1
+}
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the C++ tests through ctest, then the Python tests through
-# pytest against the installed package, then the stable-ABI audit of the
-# installed extension.
+# Runs every test: the C++ tests through ctest, the Python tests through pytest
+# against the installed package, the stable-ABI audit of the wheel, then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# short run of every fuzz harness. QUARN_TEST_QUICK=1 stops after the audit.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARN_TEST_BUILD:-$root/build/tests}
@@ -30,3 +31,8 @@ if [ -z "$wheel" ]; then
     wheel=$(cd / && python3 -c 'import quarn._core as c; print(c.__file__)')
 fi
 abi3audit --strict --summary "$wheel"
+
+[ "${QUARN_TEST_QUICK:-0}" = 1 ] && exit 0
+
+bash "$root/scripts/test-sanitized.sh"
+bash "$root/fuzz/run.sh" "${QUARN_FUZZ_SECONDS:-30}"
