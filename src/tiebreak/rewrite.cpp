@@ -2,6 +2,7 @@
 // check that accepts the result.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,6 @@
 #include "sql/parser.hpp"
 #include "sql/render.hpp"
 #include "sql/tokenizer.hpp"
-#include "text/text.hpp"
 #include "tiebreak/tiebreak.hpp"
 #include "vistrel/read_sql.hpp"
 
@@ -60,23 +60,22 @@ std::optional<sql::Location> list_end(const std::vector<sql::Token>& tokens, std
 // The byte offset of a line and column in `text`: where the character at that
 // position begins, or the text's length for the position just after its last
 // character. Counted the way the tokenizer counts: a line feed starts a new
-// line, every other character (a carriage return too) takes one column.
+// line, every other character (a carriage return too) takes one column, and a
+// character begins at every byte that is not a UTF-8 continuation byte.
 std::optional<std::size_t> byte_offset(std::string_view text, sql::Location at) {
     std::uint32_t line = 1;
     std::uint32_t column = 1;
-    std::size_t pos = 0;
-    while (true) {
-        if (line == at.line && column == at.column) return pos;
-        if (pos >= text.size() || line > at.line) return std::nullopt;
-        char32_t c = 0;
-        const std::size_t length = text::decode_utf8(text, pos, c);
-        if (c == U'\n') {
+    for (std::size_t pos = 0;; ++pos) {
+        const bool at_end = pos == text.size();
+        const bool starts_char = at_end || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
+        if (starts_char && line == at.line && column == at.column) return pos;
+        if (at_end || line > at.line) return std::nullopt;
+        if (text[pos] == '\n') {
             ++line;
             column = 1;
-        } else {
+        } else if (starts_char) {
             ++column;
         }
-        pos += length;
     }
 }
 

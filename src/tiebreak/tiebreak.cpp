@@ -42,40 +42,65 @@ std::optional<Position> position_reference(std::string_view digits) {
     return value - 1;
 }
 
-// What position_of compares against, built once per SELECT list: the first
-// position of each rendered item expression and of each output name folded to
-// ASCII lower case. The first position where either matches is the smaller of
-// the two first positions.
-class SelectIndex {
-  public:
-    SelectIndex(const std::vector<sql::SelectItem>& items, const Outputs& outputs) {
-        const std::size_t count = std::min(items.size(), outputs.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            if (is_expression_item(items[i])) by_text_.try_emplace(sql::to_sql(items[i].expr), i);
-            if (outputs[i]) by_name_.try_emplace(text::ascii_lower(*outputs[i]), i);
-        }
-    }
+using Positions = std::vector<std::optional<Position>>;
 
-    std::optional<Position> position_of(const sql::Expr& expr) const {
+// position_of for every ORDER BY expression at once, in one pass over the
+// SELECT list: the lookup keys are the ORDER BY's rendered texts and bare
+// identifiers, each item is rendered at most once, and the pass stops as soon
+// as every key has found its first position. Linear in both lists.
+Positions positions_of(const std::vector<const sql::Expr*>& order_exprs,
+                       const std::vector<sql::SelectItem>& items, const Outputs& outputs) {
+    Positions positions(order_exprs.size());
+    struct Key {
+        std::optional<std::size_t> first;
+    };
+    std::unordered_map<std::string, Key> by_text;
+    std::unordered_map<std::string, Key> by_name;  // folded to ASCII lower case
+    std::vector<std::pair<Key*, Key*>> keys_of(order_exprs.size(), {nullptr, nullptr});
+    for (std::size_t j = 0; j < order_exprs.size(); ++j) {
+        const sql::Expr& expr = *order_exprs[j];
         if (const sql::Literal* literal = expr.as<sql::Literal>();
             literal != nullptr && literal->kind == sql::LiteralKind::Number) {
-            return position_reference(literal->text);
+            // A position reference, and nothing else.
+            positions[j] = position_reference(literal->text);
+            continue;
         }
-        std::optional<std::size_t> found;
-        if (auto it = by_text_.find(sql::to_sql(expr)); it != by_text_.end()) found = it->second;
+        keys_of[j].first = &by_text[sql::to_sql(expr)];
         if (const sql::Ident* ident = expr.as<sql::Ident>()) {
-            if (auto it = by_name_.find(text::ascii_lower(ident->value)); it != by_name_.end()) {
-                if (!found || it->second < *found) found = it->second;
-            }
+            keys_of[j].second = &by_name[text::ascii_lower(ident->value)];
         }
-        if (!found) return std::nullopt;
-        return static_cast<Position>(*found);
     }
 
-  private:
-    std::unordered_map<std::string, std::size_t> by_text_;
-    std::unordered_map<std::string, std::size_t> by_name_;
-};
+    std::size_t unresolved = by_text.size() + by_name.size();
+    const std::size_t count = std::min(items.size(), outputs.size());
+    for (std::size_t i = 0; i < count && unresolved > 0; ++i) {
+        if (!by_text.empty() && is_expression_item(items[i])) {
+            auto it = by_text.find(sql::to_sql(items[i].expr));
+            if (it != by_text.end() && !it->second.first) {
+                it->second.first = i;
+                --unresolved;
+            }
+        }
+        if (!by_name.empty() && outputs[i]) {
+            auto it = by_name.find(text::ascii_lower(*outputs[i]));
+            if (it != by_name.end() && !it->second.first) {
+                it->second.first = i;
+                --unresolved;
+            }
+        }
+    }
+
+    for (std::size_t j = 0; j < order_exprs.size(); ++j) {
+        const auto [text_key, name_key] = keys_of[j];
+        if (text_key == nullptr) continue;
+        std::optional<std::size_t> found = text_key->first;
+        if (name_key != nullptr && name_key->first && (!found || *name_key->first < *found)) {
+            found = name_key->first;
+        }
+        if (found) positions[j] = static_cast<Position>(*found);
+    }
+    return positions;
+}
 
 bool has_wildcard(const std::vector<sql::SelectItem>& items) {
     for (const sql::SelectItem& item : items) {
@@ -86,19 +111,20 @@ bool has_wildcard(const std::vector<sql::SelectItem>& items) {
 
 std::vector<std::string> key_columns(const std::vector<const sql::Expr*>& order_exprs,
                                      const std::vector<sql::SelectItem>& items,
-                                     const Outputs& outputs, const SelectIndex& index) {
+                                     const Outputs& outputs, const Positions& positions) {
     std::vector<std::string> keys;
     const bool wildcard = has_wildcard(items);
-    for (const sql::Expr* expr : order_exprs) {
-        if (std::optional<Position> p = index.position_of(*expr)) {
+    for (std::size_t j = 0; j < order_exprs.size(); ++j) {
+        if (const std::optional<Position> p = positions[j]) {
             if (*p >= items.size() || *p >= outputs.size() || !outputs[*p]) return {};
             keys.push_back(*outputs[*p]);
             continue;
         }
         if (!wildcard) return {};
-        if (const sql::Ident* ident = expr->as<sql::Ident>()) {
+        const sql::Expr& expr = *order_exprs[j];
+        if (const sql::Ident* ident = expr.as<sql::Ident>()) {
             keys.push_back(ident->value);
-        } else if (const sql::CompoundIdentifier* compound = expr->as<sql::CompoundIdentifier>();
+        } else if (const sql::CompoundIdentifier* compound = expr.as<sql::CompoundIdentifier>();
                    compound != nullptr && !compound->parts.empty()) {
             keys.push_back(compound->parts.back().value);
         } else {
@@ -108,11 +134,10 @@ std::vector<std::string> key_columns(const std::vector<const sql::Expr*>& order_
     return keys;
 }
 
-std::vector<Position> used_positions(const std::vector<const sql::Expr*>& order_exprs,
-                                     const SelectIndex& index) {
+std::vector<Position> used_positions(const Positions& positions) {
     std::vector<Position> used;
-    for (const sql::Expr* expr : order_exprs) {
-        if (std::optional<Position> p = index.position_of(*expr)) used.push_back(*p);
+    for (const std::optional<Position>& p : positions) {
+        if (p) used.push_back(*p);
     }
     return used;
 }
@@ -149,19 +174,19 @@ std::optional<std::string> output_name(const sql::SelectItem& item) {
 std::optional<Position> position_of(const sql::Expr& expr,
                                     const std::vector<sql::SelectItem>& items,
                                     const Outputs& outputs) {
-    return SelectIndex(items, outputs).position_of(expr);
+    return positions_of({&expr}, items, outputs).front();
 }
 
 std::vector<std::string> key_columns(const std::vector<const sql::Expr*>& order_exprs,
                                      const std::vector<sql::SelectItem>& items,
                                      const Outputs& outputs) {
-    return key_columns(order_exprs, items, outputs, SelectIndex(items, outputs));
+    return key_columns(order_exprs, items, outputs, positions_of(order_exprs, items, outputs));
 }
 
 std::vector<Position> used_positions(const std::vector<const sql::Expr*>& order_exprs,
                                      const std::vector<sql::SelectItem>& items,
                                      const Outputs& outputs) {
-    return used_positions(order_exprs, SelectIndex(items, outputs));
+    return used_positions(positions_of(order_exprs, items, outputs));
 }
 
 TiebreakResult order_tiebreak(std::string_view sql, std::string_view dialect) {
@@ -192,8 +217,8 @@ TiebreakResult order_tiebreak(std::string_view sql, std::string_view dialect) {
     order_exprs.reserve(query->order_by->items.size());
     for (const sql::OrderByItem& item : query->order_by->items) order_exprs.push_back(&item.expr);
 
-    const SelectIndex index(items, outputs);
-    result.keys = key_columns(order_exprs, items, outputs, index);
+    const Positions positions = positions_of(order_exprs, items, outputs);
+    result.keys = key_columns(order_exprs, items, outputs, positions);
 
     if (has_wildcard(items)) {
         result.reason = std::string(kWildcardReason);
@@ -201,7 +226,7 @@ TiebreakResult order_tiebreak(std::string_view sql, std::string_view dialect) {
     }
 
     std::vector<bool> used(items.size(), false);
-    for (Position p : used_positions(order_exprs, index)) {
+    for (Position p : used_positions(positions)) {
         if (p < used.size()) used[p] = true;
     }
 
