@@ -5,8 +5,11 @@ number of calls is a leak.
     python scripts/leak_check.py [calls-per-case]
 """
 
+import json
 import resource
+import struct
 import sys
+import zlib
 
 from quarn import _core
 
@@ -28,6 +31,42 @@ MANIFEST = {
 }
 
 
+def png(width, height, pixel):
+    def chunk(kind, data):
+        crc = struct.pack(">I", zlib.crc32(kind + data))
+        return struct.pack(">I", len(data)) + kind + data + crc
+
+    rows = b"".join(b"\x00" + bytes(pixel) * width for _ in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(rows))
+        + chunk(b"IEND", b"")
+    )
+
+
+BEFORE = png(16, 8, (10, 20, 30, 255))
+AFTER = png(16, 9, (10, 20, 90, 255))
+MANIFEST_TEXT = json.dumps(
+    {
+        "metadata": {"generated_at": "2026-01-01T00:00:00Z"},
+        "nodes": {
+            "model.p.a": {
+                "unique_id": "model.p.a",
+                "name": "a",
+                "resource_type": "model",
+                "relation_name": "db.a",
+                "columns": {"email": {"name": "email", "meta": {"pii": True}}},
+                "depends_on": {"nodes": ["model.p.b"]},
+            }
+        },
+        "sources": {},
+    }
+)
+CHART = "SELECT month, revenue FROM t ORDER BY month\nVISUALISE month AS x, revenue AS y\nDRAW bar"
+
+
 def call(function, *args, **kwargs):
     try:
         function(*args, **kwargs)
@@ -47,11 +86,17 @@ CASES = {
     "unexpected keyword": lambda: call(_core.parse_vistrel, "a", "b", bogus=1),
     "conversion note": lambda: call(_core.diff_png, b"", b"", 300),
     "lone surrogate": lambda: call(_core.load_manifest_json, "\ud800", "p"),
-    "parse_vistrel": lambda: call(_core.parse_vistrel, "select 1\nVISUALISE a AS x\nDRAW bar", "n"),
-    "load_manifest_json": lambda: call(_core.load_manifest_json, '{"nodes": {}}', "p"),
-    "validate_dashboard_json": lambda: call(_core.validate_dashboard_json, '{"name": 1}', "p"),
-    "diff_png": lambda: call(_core.diff_png, b"\x89PNG\r\n\x1a\n", b"nope"),
-    "order_tiebreak": lambda: call(_core.order_tiebreak, "select a, b from t order by a", "duckdb"),
+    "parse_vistrel ok": lambda: _core.parse_vistrel(CHART, "n", dialect="duckdb"),
+    "parse_vistrel bad sql": lambda: _core.parse_vistrel("SELEC (\nVISUALISE a AS x, b AS y\nDRAW bar", "n"),
+    "parse_vistrel error": lambda: call(_core.parse_vistrel, "select 1\nVISUALISE a AS x", "n"),
+    "load_manifest_json ok": lambda: _core.load_manifest_json(MANIFEST_TEXT, "p"),
+    "load_manifest_json error": lambda: call(_core.load_manifest_json, '{"nodes": {}}', "p"),
+    "validate_dashboard ok": lambda: _core.validate_dashboard_json('{"name": "a", "title": "A"}', "p"),
+    "validate_dashboard error": lambda: call(_core.validate_dashboard_json, '{"name": 1}', "p"),
+    "diff_png ok": lambda: _core.diff_png(BEFORE, AFTER, tolerance=3),
+    "diff_png error": lambda: call(_core.diff_png, b"\x89PNG\r\n\x1a\n", b"nope"),
+    "order_tiebreak ok": lambda: _core.order_tiebreak("select a, b from t order by a", "duckdb"),
+    "order_tiebreak refused": lambda: _core.order_tiebreak("select * from t order by 1", "generic"),
 }
 
 
