@@ -537,7 +537,7 @@ def test_toolbar(text, expected):
     assert run(text) == expected
 
 
-# --- layout and column specifications -------------------------------------------------
+# --- layout and column definitions -------------------------------------------------
 
 LAYOUT_CASES = [
     ("absent", doc(), None),

@@ -76,7 +76,7 @@ Status validate_toolbar(const json::Value* value);
 Status validate_layout(const json::Value* value);
 Status validate_sections(const json::Value* value);
 
-// Column specifications.
+// Column definitions (of the layout and of each section).
 Status validate_columns(const json::Value* value, const Place& place);
 std::vector<std::string_view> split_column_tracks(std::string_view text);
 Status validate_column_track_str(std::string_view track, const Place& place);

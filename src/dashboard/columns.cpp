@@ -1,4 +1,4 @@
-// The layout member and column specifications (of the layout and of each section).
+// The layout member and column definitions (of the layout and of each section).
 
 #include <charconv>
 #include <cstdint>
