@@ -15,6 +15,7 @@ per dialect is printed.
 """
 
 import glob
+import importlib.metadata
 import os
 import subprocess
 from pathlib import Path
@@ -26,31 +27,58 @@ ROOT = Path(__file__).resolve().parent.parent
 sqloxide = pytest.importorskip("sqloxide")
 
 DIALECTS = ["generic", "duckdb", "bigquery", "snowflake"]
+# The oracle version the known differences (deviations.tsv) were recorded with.
+ORACLE_VERSION = "0.61"
 
 # A corpus of real-looking analytics SQL: templates crossed with tables,
 # columns, filters and letter case / layout variations.
 
-TABLES = ["orders", "analytics.orders", "raw.events", "marts.fct_revenue", "stg_customers", "dim_product"]
-COLUMNS = [("customer_id", "amount"), ("region", "revenue"), ("product_id", "quantity"), ("channel", "sessions"),
-           ("country", "total_spend")]
-FILTERS = ["status = 'paid'", "amount > 100", "created_at >= '2024-01-01'", "NOT is_test",
-           "region IN ('EU', 'US')", "email LIKE '%@example.com'", "deleted_at IS NULL",
-           "amount BETWEEN 10 AND 500", "coalesce(discount, 0) = 0", "lower(channel) <> 'internal'"]
+TABLES = [
+    "orders",
+    "analytics.orders",
+    "raw.events",
+    "marts.fct_revenue",
+    "stg_customers",
+    "dim_product",
+]
+COLUMNS = [
+    ("customer_id", "amount"),
+    ("region", "revenue"),
+    ("product_id", "quantity"),
+    ("channel", "sessions"),
+    ("country", "total_spend"),
+]
+FILTERS = [
+    "status = 'paid'",
+    "amount > 100",
+    "created_at >= '2024-01-01'",
+    "NOT is_test",
+    "region IN ('EU', 'US')",
+    "email LIKE '%@example.com'",
+    "deleted_at IS NULL",
+    "amount BETWEEN 10 AND 500",
+    "coalesce(discount, 0) = 0",
+    "lower(channel) <> 'internal'",
+]
 
 TEMPLATES = [
     "SELECT {k}, sum({v}) AS total FROM {t} WHERE {f} GROUP BY {k} ORDER BY total DESC LIMIT 10",
     "SELECT {k}, count(*) AS n, avg({v}) AS avg_{v} FROM {t} GROUP BY 1 HAVING count(*) > 5 ORDER BY 2 DESC",
     "WITH base AS (SELECT * FROM {t} WHERE {f}) SELECT {k}, max({v}) FROM base GROUP BY {k}",
-    "WITH a AS (SELECT {k}, {v} FROM {t}), b AS (SELECT {k}, sum({v}) AS s FROM a GROUP BY {k}) "
-    "SELECT * FROM b ORDER BY s DESC",
+    (
+        "WITH a AS (SELECT {k}, {v} FROM {t}), b AS (SELECT {k}, sum({v}) AS s FROM a GROUP BY {k}) "
+        "SELECT * FROM b ORDER BY s DESC"
+    ),
     "SELECT {k}, {v}, row_number() OVER (PARTITION BY {k} ORDER BY {v} DESC) AS rn FROM {t}",
     "SELECT {k}, sum({v}) OVER (ORDER BY {k} ROWS BETWEEN 6 PRECEDING AND CURRENT ROW) AS rolling FROM {t}",
     "SELECT t.{k}, u.{v} FROM {t} AS t JOIN other AS u ON t.{k} = u.{k} WHERE {f}",
     "SELECT t.{k}, coalesce(u.{v}, 0) FROM {t} t LEFT JOIN other u ON u.{k} = t.{k} AND u.active",
     "SELECT {k} FROM {t} WHERE {k} IN (SELECT {k} FROM other WHERE {f})",
     "SELECT {k} FROM {t} AS x WHERE EXISTS (SELECT 1 FROM other AS y WHERE y.{k} = x.{k})",
-    "SELECT CASE WHEN {v} > 100 THEN 'high' WHEN {v} > 10 THEN 'mid' ELSE 'low' END AS bucket, count(*) "
-    "FROM {t} GROUP BY 1",
+    (
+        "SELECT CASE WHEN {v} > 100 THEN 'high' WHEN {v} > 10 THEN 'mid' ELSE 'low' END AS bucket, "
+        "count(*) FROM {t} GROUP BY 1"
+    ),
     "SELECT CAST({v} AS DECIMAL(18, 2)) AS {v}_dec, {k} FROM {t} WHERE {f}",
     "SELECT {k}, {v} FROM {t} UNION ALL SELECT {k}, {v} FROM other ORDER BY 1",
     "SELECT DISTINCT {k} FROM {t} WHERE {f} ORDER BY {k}",
@@ -115,7 +143,14 @@ def find_cli():
     env = os.environ.get("QUARN_SQL_CLI")
     if env and os.path.exists(env):
         return env
-    hits = sorted(glob.glob(str(ROOT / "build*" / "tests" / "cpp" / "sql" / "quarn_sql_cli")), key=os.path.getmtime)
+    probe = os.environ.get("QUARN_PROBE_DIR")  # <test build>/tests/probe in scripts/test.sh
+    patterns = [str(ROOT / "build*" / "**" / "tests" / "cpp" / "sql" / "quarn_sql_cli")]
+    if probe:
+        patterns.insert(0, str(Path(probe).parent / "cpp" / "sql" / "quarn_sql_cli"))
+    hits = sorted(
+        {h for p in patterns for h in glob.glob(p, recursive=True)},
+        key=os.path.getmtime,
+    )
     return hits[-1] if hits else None
 
 
@@ -141,15 +176,17 @@ def oracle(sql, dialect):
     try:
         sqloxide.parse_sql(sql, dialect=dialect)
         return True, None
-    except BaseException as e:  # the bindings raise ValueError
+    except ValueError as e:  # the bindings raise ValueError with the parser error
         text = str(e)
         marker = "sql parser error: "
-        return False, text[text.find(marker):] if marker in text else text
+        return False, text[text.find(marker) :] if marker in text else text
 
 
 def engine(cases, cli):
     inp = "".join(f"{d}\t{esc(s)}\n" for d, s in cases)
-    out = subprocess.run([cli], input=inp, capture_output=True, text=True, timeout=600, check=True).stdout
+    out = subprocess.run(
+        [cli], input=inp, capture_output=True, text=True, timeout=600, check=True
+    ).stdout
     lines = out.splitlines()
     assert len(lines) == len(cases)
     res = []
@@ -182,6 +219,8 @@ def load_deviations():
 def test_engine_agrees_with_sqloxide():
     cli = find_cli()
     if not cli:
+        if os.environ.get("QUARN_REQUIRE_PROBE"):
+            pytest.fail("quarn_sql_cli is missing from the test build")
         pytest.skip("quarn_sql_cli not built")
     generated = [(d, s) for s in corpus() for d in DIALECTS]
     generated_set = set(generated)
@@ -203,7 +242,16 @@ def test_engine_agrees_with_sqloxide():
             unexpected.append((d, sql, ok, err, o_ok, o_err))
     for d in DIALECTS:
         a, g = agree[d], agree_generated[d]
-        print(f"agreement {d}: {a[0]}/{a[1]} ({100.0 * a[0] / a[1]:.1f}%); generated corpus alone {g[0]}/{g[1]}")
-    for d, sql, ok, err, o_ok, o_err in unexpected[:int(os.environ.get("SHOW", "30"))]:
-        print(f"{d}: {sql!r}\n  engine: {'accepts' if ok else err}\n  oracle: {'accepts' if o_ok else o_err}")
+        print(
+            f"agreement {d}: {a[0]}/{a[1]} ({100.0 * a[0] / a[1]:.1f}%); generated corpus alone {g[0]}/{g[1]}"
+        )
+    for d, sql, ok, err, o_ok, o_err in unexpected[: int(os.environ.get("SHOW", "30"))]:
+        print(
+            f"{d}: {sql!r}\n  engine: {'accepts' if ok else err}\n  oracle: {'accepts' if o_ok else o_err}"
+        )
+    version = importlib.metadata.version("sqloxide")
+    if not version.startswith(ORACLE_VERSION):
+        pytest.skip(
+            f"sqloxide {version} installed; the known differences were recorded against {ORACLE_VERSION}"
+        )
     assert not unexpected

@@ -27,7 +27,7 @@ namespace quarn::sql {
 // member is declared).
 template <class T>
 class Box {
-public:
+  public:
     Box() = default;
     Box(std::nullptr_t) {}
     Box(T value);
@@ -52,7 +52,7 @@ public:
     // Both empty, or both set with equal contents.
     bool operator==(const Box& other) const;
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -74,18 +74,18 @@ const T* variant_as(const Variant& v) {
 }
 }  // namespace detail
 
-#define QUARN_SQL_KIND_ACCESSORS                                    \
-    template <class T>                                              \
-    const T* as() const {                                           \
-        return detail::variant_as<T>(node);                         \
-    }                                                               \
-    template <class T>                                              \
-    T* as() {                                                       \
-        return const_cast<T*>(detail::variant_as<T>(node));         \
-    }                                                               \
-    template <class T>                                              \
-    bool is() const {                                               \
-        return as<T>() != nullptr;                                  \
+#define QUARN_SQL_KIND_ACCESSORS                            \
+    template <class T>                                      \
+    const T* as() const {                                   \
+        return detail::variant_as<T>(node);                 \
+    }                                                       \
+    template <class T>                                      \
+    T* as() {                                               \
+        return const_cast<T*>(detail::variant_as<T>(node)); \
+    }                                                       \
+    template <class T>                                      \
+    bool is() const {                                       \
+        return as<T>() != nullptr;                          \
     }
 
 struct Expr;
@@ -164,16 +164,51 @@ struct UnaryOp {
 };
 
 enum class BinaryOperator : std::uint8_t {
-    Plus, Minus, Multiply, Divide, Modulo, IntegerDivide /* // */, DivKeyword /* DIV */,
-    Power /* ** */, Caret /* ^ */, StringConcat,
-    Eq, DoubleEq, NotEq /* <> */, BangEq /* != */, Lt, Gt, LtEq, GtEq, Spaceship,
-    And, Or, Xor,
-    BitwiseAnd, BitwiseOr, ShiftLeft, ShiftRight,
-    Arrow /* -> */, LongArrow /* ->> */, HashArrow /* #> */, HashLongArrow /* #>> */,
-    AtArrow /* @> */, ArrowAt /* <@ */, AtAt /* @@ */, Overlap /* && */,
-    Question /* ? */, QuestionAnd /* ?& */, QuestionPipe /* ?| */,
-    RegexMatch /* ~ */, RegexIMatch /* ~* */, RegexNotMatch /* !~ */, RegexNotIMatch /* !~* */,
-    LikeMatch /* ~~ */, ILikeMatch /* ~~* */, NotLikeMatch /* !~~ */, NotILikeMatch /* !~~* */,
+    Plus,
+    Minus,
+    Multiply,
+    Divide,
+    Modulo,
+    IntegerDivide /* // */,
+    DivKeyword /* DIV */,
+    Power /* ** */,
+    Caret /* ^ */,
+    StringConcat,
+    Eq,
+    DoubleEq,
+    NotEq /* <> */,
+    BangEq /* != */,
+    Lt,
+    Gt,
+    LtEq,
+    GtEq,
+    Spaceship,
+    And,
+    Or,
+    Xor,
+    BitwiseAnd,
+    BitwiseOr,
+    ShiftLeft,
+    ShiftRight,
+    Arrow /* -> */,
+    LongArrow /* ->> */,
+    HashArrow /* #> */,
+    HashLongArrow /* #>> */,
+    AtArrow /* @> */,
+    ArrowAt /* <@ */,
+    AtAt /* @@ */,
+    Overlap /* && */,
+    Question /* ? */,
+    QuestionAnd /* ?& */,
+    QuestionPipe /* ?| */,
+    RegexMatch /* ~ */,
+    RegexIMatch /* ~* */,
+    RegexNotMatch /* !~ */,
+    RegexNotIMatch /* !~* */,
+    LikeMatch /* ~~ */,
+    ILikeMatch /* ~~* */,
+    NotLikeMatch /* !~~ */,
+    NotILikeMatch /* !~~* */,
 };
 std::string_view binary_operator_text(BinaryOperator op);
 
@@ -383,10 +418,10 @@ struct Expr {
     SourcePos pos;
     std::variant<Ident, CompoundIdentifier, Literal, Placeholder, UnaryOp, BinaryOp, IsCheck,
                  IsDistinctFrom, Between, InList, InSubquery, InUnnest, Like, AnyAll, Extract,
-                 Nested, Tuple, Box<Array>, Subquery, Exists, Collate, AtTimeZone, Subscript, JsonPath,
-                 Box<Lambda>, Wildcard, GroupingSet, Box<Case>, Box<MapLiteral>, Box<TypedString>,
-                 Box<Cast>, Box<Interval>, Box<Function>, Box<FieldAccess>, Box<StructLiteral>,
-                 Box<ListComprehension>, Box<SpecialFunction>>
+                 Nested, Tuple, Box<Array>, Subquery, Exists, Collate, AtTimeZone, Subscript,
+                 JsonPath, Box<Lambda>, Wildcard, GroupingSet, Box<Case>, Box<MapLiteral>,
+                 Box<TypedString>, Box<Cast>, Box<Interval>, Box<Function>, Box<FieldAccess>,
+                 Box<StructLiteral>, Box<ListComprehension>, Box<SpecialFunction>>
         node;
 
     Location start() const { return pos.location(); }
@@ -477,7 +512,11 @@ struct FunctionArg {
 
 enum class FrameUnits : std::uint8_t { Rows, Range, Groups };
 enum class FrameBoundKind : std::uint8_t {
-    CurrentRow, UnboundedPreceding, UnboundedFollowing, Preceding, Following
+    CurrentRow,
+    UnboundedPreceding,
+    UnboundedFollowing,
+    Preceding,
+    Following
 };
 enum class FrameExclusion : std::uint8_t { None, CurrentRow, Group, Ties, NoOthers };
 
@@ -536,7 +575,7 @@ struct Function {
     std::vector<OrderByItem> within_group;           // `WITHIN GROUP (ORDER BY ...)`
     Box<Expr> filter;                                // `FILTER (WHERE ...)`
     NullTreatment nulls = NullTreatment::None;       // `last_value(x) IGNORE NULLS OVER ...`
-    Box<Over> over;  // null without OVER
+    Box<Over> over;                                  // null without OVER
     bool operator==(const Function&) const = default;
 };
 
@@ -667,9 +706,9 @@ struct NamedTable {
     ObjectName name;
     bool lateral = false;
     std::optional<std::vector<FunctionArg>> args;  // set for a table function
-    std::optional<TableVersion> version;
+    Box<TableVersion> version;                     // null when absent
     std::optional<TableAlias> alias;
-    std::optional<TableSample> sample;
+    Box<TableSample> sample;  // null when absent
     bool operator==(const NamedTable&) const = default;
 };
 
@@ -679,7 +718,7 @@ struct DerivedTable {
     bool parens = true;  // false: Snowflake `FROM VALUES (1), (2)`
     Box<Query> subquery;
     std::optional<TableAlias> alias;
-    std::optional<TableSample> sample;
+    Box<TableSample> sample;  // null when absent
     bool operator==(const DerivedTable&) const = default;
 };
 
@@ -751,8 +790,22 @@ struct TableFactor {
 };
 
 enum class JoinKind : std::uint8_t {
-    Inner, Left, Right, Full, Cross, Semi, Anti, LeftSemi, LeftAnti, RightSemi, RightAnti,
-    Positional, AsOf, LeftAsOf, CrossApply, OuterApply,
+    Inner,
+    Left,
+    Right,
+    Full,
+    Cross,
+    Semi,
+    Anti,
+    LeftSemi,
+    LeftAnti,
+    RightSemi,
+    RightAnti,
+    Positional,
+    AsOf,
+    LeftAsOf,
+    CrossApply,
+    OuterApply,
 };
 
 struct Join {
@@ -945,15 +998,15 @@ struct Setting {
 // `|> ORDER BY a`, `|> LIMIT n [OFFSET m]`, `|> AS alias`, `|> JOIN t ON ...`,
 // `|> DROP a, b`, `|> RENAME a AS b`, `|> DISTINCT`.
 struct PipeOperator {
-    std::string keyword;              // "WHERE", "SELECT", "EXTEND", "AGGREGATE", "ORDER BY", ...
-    std::vector<SelectItem> items;    // SELECT, EXTEND, AGGREGATE, SET
-    std::vector<Expr> group_by;       // AGGREGATE ... GROUP BY
+    std::string keyword;                // "WHERE", "SELECT", "EXTEND", "AGGREGATE", "ORDER BY", ...
+    std::vector<SelectItem> items;      // SELECT, EXTEND, AGGREGATE, SET
+    std::vector<Expr> group_by;         // AGGREGATE ... GROUP BY
     std::vector<OrderByItem> order_by;  // ORDER BY
-    Box<Expr> expr;                   // WHERE condition, LIMIT count
-    Box<Expr> offset;                 // LIMIT ... OFFSET
-    std::vector<Ident> names;         // AS alias, DROP names
-    std::vector<RenameItem> renames;  // RENAME
-    std::vector<Join> joins;          // JOIN (one join)
+    Box<Expr> expr;                     // WHERE condition, LIMIT count
+    Box<Expr> offset;                   // LIMIT ... OFFSET
+    std::vector<Ident> names;           // AS alias, DROP names
+    std::vector<RenameItem> renames;    // RENAME
+    std::vector<Join> joins;            // JOIN (one join)
     bool operator==(const PipeOperator&) const = default;
 };
 
@@ -1022,7 +1075,12 @@ struct Delete {
     bool operator==(const Delete&) const = default;
 };
 
-enum class MergeMatch : std::uint8_t { Matched, NotMatched, NotMatchedByTarget, NotMatchedBySource };
+enum class MergeMatch : std::uint8_t {
+    Matched,
+    NotMatched,
+    NotMatchedByTarget,
+    NotMatchedBySource
+};
 enum class MergeActionKind : std::uint8_t { Update, Delete, Insert, InsertRow, InsertDefault };
 
 struct MergeClause {
@@ -1093,7 +1151,7 @@ struct Explain {
     bool describe = false;  // written DESCRIBE / DESC
     bool analyze = false;
     bool verbose = false;
-    std::string format;     // USING TEXT / FORMAT JSON ... as written, upper-cased
+    std::string format;  // USING TEXT / FORMAT JSON ... as written, upper-cased
     Box<Statement> statement;
     bool operator==(const Explain&) const = default;
 };

@@ -16,7 +16,8 @@ constexpr DialectFeatures kGeneric{
     .wildcard_exclude = true, .wildcard_except = true, .wildcard_rename_ilike = true,
     .aggregate_filter = true, .pivot_statements = false,
     .value_table_mode = false, .snowflake_session = false, .limit_comma = true,
-    .postfix_null_tests = false, .declare_variables = false};
+    .postfix_null_tests = false, .declare_variables = false,
+    .adjacent_string_concat = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -27,7 +28,8 @@ constexpr DialectFeatures kDuckDb{
     .wildcard_exclude = true, .wildcard_except = false, .wildcard_rename_ilike = true,
     .aggregate_filter = true, .pivot_statements = true,
     .value_table_mode = false, .snowflake_session = false, .limit_comma = false,
-    .postfix_null_tests = true, .declare_variables = false};
+    .postfix_null_tests = true, .declare_variables = false,
+    .adjacent_string_concat = true};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -38,7 +40,8 @@ constexpr DialectFeatures kBigQuery{
     .wildcard_exclude = false, .wildcard_except = true, .wildcard_rename_ilike = false,
     .aggregate_filter = false, .pivot_statements = false,
     .value_table_mode = true, .snowflake_session = false, .limit_comma = false,
-    .postfix_null_tests = false, .declare_variables = true};
+    .postfix_null_tests = false, .declare_variables = true,
+    .adjacent_string_concat = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -49,7 +52,8 @@ constexpr DialectFeatures kSnowflake{
     .wildcard_exclude = true, .wildcard_except = false, .wildcard_rename_ilike = true,
     .aggregate_filter = false, .pivot_statements = false,
     .value_table_mode = false, .snowflake_session = true, .limit_comma = false,
-    .postfix_null_tests = false, .declare_variables = true};
+    .postfix_null_tests = false, .declare_variables = true,
+    .adjacent_string_concat = false};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {
@@ -72,19 +76,27 @@ Dialect dialect_from_name(std::string_view name) {
 
 std::string_view dialect_name(Dialect d) {
     switch (d) {
-        case Dialect::DuckDb: return "duckdb";
-        case Dialect::BigQuery: return "bigquery";
-        case Dialect::Snowflake: return "snowflake";
-        default: return "generic";
+        case Dialect::DuckDb:
+            return "duckdb";
+        case Dialect::BigQuery:
+            return "bigquery";
+        case Dialect::Snowflake:
+            return "snowflake";
+        default:
+            return "generic";
     }
 }
 
 const DialectFeatures& features(Dialect d) {
     switch (d) {
-        case Dialect::DuckDb: return kDuckDb;
-        case Dialect::BigQuery: return kBigQuery;
-        case Dialect::Snowflake: return kSnowflake;
-        default: return kGeneric;
+        case Dialect::DuckDb:
+            return kDuckDb;
+        case Dialect::BigQuery:
+            return kBigQuery;
+        case Dialect::Snowflake:
+            return kSnowflake;
+        default:
+            return kGeneric;
     }
 }
 

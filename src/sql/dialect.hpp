@@ -14,32 +14,35 @@ Dialect dialect_from_name(std::string_view name);
 std::string_view dialect_name(Dialect d);
 
 struct DialectFeatures {
-    bool backtick_identifiers;       // `name`
-    bool double_quoted_strings;      // "text" is a string (BigQuery), not an identifier
-    bool backslash_escapes;          // 'it\'s' (BigQuery, Snowflake)
-    bool triple_quoted_strings;      // '''...''' and """...""" (BigQuery)
-    bool prefixed_strings;           // r'..', b'..', rb'..' (BigQuery)
-    bool escape_strings;             // E'...' (generic, DuckDB)
-    bool dollar_strings;             // $$...$$, $tag$...$tag$
-    bool hash_comments;              // # comment (BigQuery, Snowflake)
-    bool double_slash_comments;      // // comment (Snowflake)
-    bool nested_block_comments;      // /* /* */ */ (generic, DuckDB)
-    bool hyphenated_names;           // my-project.dataset.table (BigQuery)
+    bool backtick_identifiers;            // `name`
+    bool double_quoted_strings;           // "text" is a string (BigQuery), not an identifier
+    bool backslash_escapes;               // 'it\'s' (BigQuery, Snowflake)
+    bool triple_quoted_strings;           // '''...''' and """...""" (BigQuery)
+    bool prefixed_strings;                // r'..', b'..', rb'..' (BigQuery)
+    bool escape_strings;                  // E'...' (generic, DuckDB)
+    bool dollar_strings;                  // $$...$$, $tag$...$tag$
+    bool hash_comments;                   // # comment (BigQuery, Snowflake)
+    bool double_slash_comments;           // // comment (Snowflake)
+    bool nested_block_comments;           // /* /* */ */ (generic, DuckDB)
+    bool hyphenated_names;                // my-project.dataset.table (BigQuery)
     bool unterminated_string_at_content;  // error column after the quote (BigQuery)
-    bool empty_select_list;          // SELECT FROM t (generic)
-    bool shift_operators;            // << and >> (generic, DuckDB)
-    bool number_underscores;         // 1_000_000 (DuckDB)
-    bool pipe_syntax;                // |> pipe operators (BigQuery, generic)
-    bool wildcard_exclude;           // SELECT * EXCLUDE (a) (generic, DuckDB, Snowflake)
-    bool wildcard_except;            // SELECT * EXCEPT (a) (generic, BigQuery)
-    bool wildcard_rename_ilike;      // SELECT * RENAME (a AS b), * ILIKE 'p' (generic, DuckDB, Snowflake)
-    bool aggregate_filter;           // count(*) FILTER (WHERE ...) (generic, DuckDB)
-    bool pivot_statements;           // PIVOT t ON c USING agg / UNPIVOT t ON ... INTO NAME n VALUE v (DuckDB)
-    bool value_table_mode;           // SELECT AS STRUCT / AS VALUE (BigQuery)
-    bool snowflake_session;          // USE WAREHOUSE|SCHEMA|..., ALTER SESSION, COPY GRANTS (Snowflake)
-    bool limit_comma;                // LIMIT offset, count (generic)
-    bool postfix_null_tests;         // x NOTNULL, x ISNULL (DuckDB)
-    bool declare_variables;          // DECLARE x INT64 DEFAULT 1 (BigQuery, Snowflake)
+    bool empty_select_list;               // SELECT FROM t (generic)
+    bool shift_operators;                 // << and >> (generic, DuckDB)
+    bool number_underscores;              // 1_000_000 (DuckDB)
+    bool pipe_syntax;                     // |> pipe operators (BigQuery, generic)
+    bool wildcard_exclude;                // SELECT * EXCLUDE (a) (generic, DuckDB, Snowflake)
+    bool wildcard_except;                 // SELECT * EXCEPT (a) (generic, BigQuery)
+    bool wildcard_rename_ilike;           // SELECT * RENAME (a AS b), * ILIKE 'p' (generic, DuckDB,
+                                          // Snowflake)
+    bool aggregate_filter;                // count(*) FILTER (WHERE ...) (generic, DuckDB)
+    bool
+        pivot_statements;  // PIVOT t ON c USING agg / UNPIVOT t ON ... INTO NAME n VALUE v (DuckDB)
+    bool value_table_mode;    // SELECT AS STRUCT / AS VALUE (BigQuery)
+    bool snowflake_session;   // USE WAREHOUSE|SCHEMA|..., ALTER SESSION, COPY GRANTS (Snowflake)
+    bool limit_comma;         // LIMIT offset, count (generic)
+    bool postfix_null_tests;  // x NOTNULL, x ISNULL (DuckDB)
+    bool declare_variables;   // DECLARE x INT64 DEFAULT 1 (BigQuery, Snowflake)
+    bool adjacent_string_concat;  // 'con'<line break>'cat' is one string (DuckDB)
 };
 
 const DialectFeatures& features(Dialect d);

@@ -19,7 +19,7 @@ struct SqlError {
 
 template <class T>
 class SqlResult {
-public:
+  public:
     SqlResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     SqlResult(SqlError error) : state_(std::in_place_index<1>, std::move(error)) {}
 
@@ -34,7 +34,7 @@ public:
     const T* operator->() const { return &value(); }
     const SqlError& error() const { return std::get<1>(state_); }
 
-private:
+  private:
     std::variant<T, SqlError> state_;
 };
 

@@ -42,7 +42,9 @@ Parser::Parser(std::vector<Token> tokens, Dialect d, std::string_view text)
     Token eof;
     eof.kind = TokenKind::Other;
     eof.begin = eof.end = static_cast<std::uint32_t>(text.size());
-    eof.start = eof.stop = location_after(text);
+    eof.start = eof.stop = toks_.empty()
+                               ? location_after(text)
+                               : location_after(text.substr(toks_.back().end), toks_.back().stop);
     toks_.push_back(std::move(eof));
 }
 
@@ -66,7 +68,8 @@ void Parser::expected(std::string_view what, const Token& found) const {
         } else {
             m += found.text;
         }
-        m += " at Line: " + std::to_string(found.start.line) + ", Column: " + std::to_string(found.start.column);
+        m += " at Line: " + std::to_string(found.start.line) +
+             ", Column: " + std::to_string(found.start.column);
     }
     throw ParseFailure{SqlError{SqlError::Kind::Parser, std::move(m)}};
 }
@@ -103,7 +106,10 @@ void Parser::expect_gt() {
 
 Ident Parser::ident_of(const Token& t) const {
     Ident i;
-    i.value = t.value;
+    if (t.quote)
+        i.value = t.value;  // unquoted words carry no value on the parser's path
+    else
+        i.value.assign(t.text);
     i.quote = t.quote;
     i.pos = SourcePos{t.start.line, t.start.column};
     return i;
@@ -129,8 +135,8 @@ ObjectName Parser::parse_object_name(bool table_name) {
             const Token& first = next();
             Ident id = ident_of(first);
             std::uint32_t e = first.end;
-            while (is(TokenKind::Minus) && peek().begin == e && (is_word(1) || is(TokenKind::Number, 1)) &&
-                   peek(1).begin == peek().end) {
+            while (is(TokenKind::Minus) && peek().begin == e &&
+                   (is_word(1) || is(TokenKind::Number, 1)) && peek(1).begin == peek().end) {
                 next();
                 const Token& part = next();
                 id.value += '-';
@@ -142,8 +148,9 @@ ObjectName Parser::parse_object_name(bool table_name) {
             n.parts.push_back(parse_identifier());
         }
         if (!(is(TokenKind::Period) &&
-              (is_word(1) || (f_.double_quoted_strings && is(TokenKind::String, 1) && peek(1).text[0] == '"' &&
-                              peek(1).value.find_first_of("\"\\") == std::string::npos))))
+              (is_word(1) ||
+               (f_.double_quoted_strings && is(TokenKind::String, 1) && peek(1).text[0] == '"' &&
+                peek(1).value.find_first_of("\"\\") == std::string::npos))))
             break;
         next();
     }
@@ -169,7 +176,8 @@ std::string Parser::parse_data_type_text() {
     const Token& w = next();
     std::string s = w.quote ? to_sql(ident_of(w)) : upper(w.text);
     std::string name = s;
-    if (is(TokenKind::Lt) && (name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE")) {
+    if (is(TokenKind::Lt) &&
+        (name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE")) {
         next();
         s += '<';
         bool first = true;
@@ -221,8 +229,8 @@ std::string Parser::parse_data_type_text() {
         next();
         s += " VARYING";
     }
-    while (is(TokenKind::LBracket) &&
-           (is(TokenKind::RBracket, 1) || (is(TokenKind::Number, 1) && is(TokenKind::RBracket, 2)))) {
+    while (is(TokenKind::LBracket) && (is(TokenKind::RBracket, 1) ||
+                                       (is(TokenKind::Number, 1) && is(TokenKind::RBracket, 2)))) {
         next();
         s += '[';
         if (is(TokenKind::Number)) s.append(next().text);
@@ -274,30 +282,44 @@ Statement Parser::parse_statement() {
                 case Keyword::PIVOT:
                 case Keyword::UNPIVOT:
                 case Keyword::TABLE: {
-                    if ((t.keyword == Keyword::PIVOT || t.keyword == Keyword::UNPIVOT) && !f_.pivot_statements) break;
+                    if ((t.keyword == Keyword::PIVOT || t.keyword == Keyword::UNPIVOT) &&
+                        !f_.pivot_statements)
+                        break;
                     if (t.keyword == Keyword::TABLE && !is_word(1)) break;
                     Statement s;
                     s.pos = pos;
                     s.node = parse_query();
                     return s;
                 }
-                case Keyword::INSERT: return parse_insert(pos);
-                case Keyword::UPDATE: return parse_update(pos);
-                case Keyword::DELETE: return parse_delete(pos);
-                case Keyword::MERGE: return parse_merge(pos);
-                case Keyword::CREATE: return parse_create(pos);
-                case Keyword::EXPLAIN: return parse_explain(pos, false);
+                case Keyword::INSERT:
+                    return parse_insert(pos);
+                case Keyword::UPDATE:
+                    return parse_update(pos);
+                case Keyword::DELETE:
+                    return parse_delete(pos);
+                case Keyword::MERGE:
+                    return parse_merge(pos);
+                case Keyword::CREATE:
+                    return parse_create(pos);
+                case Keyword::EXPLAIN:
+                    return parse_explain(pos, false);
                 case Keyword::DESCRIBE:
-                case Keyword::DESC: return parse_explain(pos, true);
-                case Keyword::SET: return parse_set(pos);
-                case Keyword::BEGIN: return parse_begin(pos);
-                case Keyword::DECLARE: return parse_declare(pos);
-                case Keyword::DROP: return parse_drop(pos);
+                case Keyword::DESC:
+                    return parse_explain(pos, true);
+                case Keyword::SET:
+                    return parse_set(pos);
+                case Keyword::BEGIN:
+                    return parse_begin(pos);
+                case Keyword::DECLARE:
+                    return parse_declare(pos);
+                case Keyword::DROP:
+                    return parse_drop(pos);
                 case Keyword::USE: {
                     next();
                     Use u;
-                    if (f_.snowflake_session && (word_is("WAREHOUSE") || word_is("SCHEMA") || word_is("DATABASE") ||
-                                                 word_is("ROLE") || word_is("CATALOG"))) {
+                    if (f_.snowflake_session &&
+                        (word_is("WAREHOUSE") || word_is("SCHEMA") || word_is("DATABASE") ||
+                         word_is("ROLE") || word_is("CATALOG"))) {
                         if (is_word(1)) u.kind = upper(next().text);
                     }
                     u.name = parse_object_name(true);
@@ -316,9 +338,12 @@ Statement Parser::parse_statement() {
                 }
                 case Keyword::COMMIT:
                 case Keyword::ROLLBACK: {
-                    TransactionKind k = next().keyword == Keyword::COMMIT ? TransactionKind::Commit : TransactionKind::Rollback;
+                    TransactionKind k = next().keyword == Keyword::COMMIT
+                                            ? TransactionKind::Commit
+                                            : TransactionKind::Rollback;
                     std::string mod;
-                    if (is_kw(Keyword::TRANSACTION) || is_kw(Keyword::WORK)) mod = upper(next().text);
+                    if (is_kw(Keyword::TRANSACTION) || is_kw(Keyword::WORK))
+                        mod = upper(next().text);
                     Statement s;
                     s.pos = pos;
                     s.node = Transaction{k, std::move(mod)};
@@ -360,7 +385,9 @@ Statement Parser::parse_statement() {
                 case Keyword::ALTER: {
                     if (!f_.snowflake_session || !word_is("SESSION", 1)) {
                         next();
-                        expected_here("one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or SCHEMA or USER or OPERATOR");
+                        expected_here(
+                            "one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR "
+                            "or ICEBERG or SCHEMA or USER or OPERATOR");
                     }
                     next();
                     next();
@@ -410,9 +437,12 @@ Statement Parser::parse_insert(SourcePos pos) {
     next();  // INSERT
     Insert ins;
     if (accept_kw(Keyword::OR)) {
-        if (accept_kw(Keyword::REPLACE)) ins.or_ = InsertOr::Replace;
-        else if (accept_kw(Keyword::IGNORE)) ins.or_ = InsertOr::Ignore;
-        else expected_here("REPLACE or IGNORE after OR");
+        if (accept_kw(Keyword::REPLACE))
+            ins.or_ = InsertOr::Replace;
+        else if (accept_kw(Keyword::IGNORE))
+            ins.or_ = InsertOr::Ignore;
+        else
+            expected_here("REPLACE or IGNORE after OR");
     }
     if (accept_kw(Keyword::OVERWRITE)) ins.overwrite = true;
     ins.into = accept_kw(Keyword::INTO);
@@ -513,9 +543,12 @@ Statement Parser::parse_merge(SourcePos pos) {
         expect_kw(Keyword::MATCHED);
         c.match = negated ? MergeMatch::NotMatched : MergeMatch::Matched;
         if (negated && accept_kw(Keyword::BY)) {
-            if (accept_kw(Keyword::SOURCE)) c.match = MergeMatch::NotMatchedBySource;
-            else if (accept_kw(Keyword::TARGET)) c.match = MergeMatch::NotMatchedByTarget;
-            else expected_here("SOURCE or TARGET");
+            if (accept_kw(Keyword::SOURCE))
+                c.match = MergeMatch::NotMatchedBySource;
+            else if (accept_kw(Keyword::TARGET))
+                c.match = MergeMatch::NotMatchedByTarget;
+            else
+                expected_here("SOURCE or TARGET");
         }
         if (accept_kw(Keyword::AND)) c.predicate = Box<Expr>(parse_expr());
         expect_kw(Keyword::THEN);
@@ -616,12 +649,14 @@ Statement Parser::parse_create(SourcePos pos) {
                 cd.type = parse_data_type();
                 std::string cons;
                 int depth = 0;
-                while (!at_eof() && !(depth == 0 && (is(TokenKind::Comma) || is(TokenKind::RParen)))) {
+                while (!at_eof() &&
+                       !(depth == 0 && (is(TokenKind::Comma) || is(TokenKind::RParen)))) {
                     if (is(TokenKind::LParen)) ++depth;
                     if (is(TokenKind::RParen)) --depth;
                     if (!cons.empty()) cons += ' ';
                     const Token& tk = next();
-                    cons += tk.kind == TokenKind::Word && !tk.quote ? upper(tk.text) : std::string(tk.text);
+                    cons += tk.kind == TokenKind::Word && !tk.quote ? upper(tk.text)
+                                                                    : std::string(tk.text);
                 }
                 cd.constraints = std::move(cons);
                 c.columns.push_back(std::move(cd));
@@ -699,8 +734,10 @@ Statement Parser::parse_explain(SourcePos pos, bool describe) {
     Explain e;
     e.describe = describe;
     for (;;) {
-        if (accept_kw(Keyword::ANALYZE)) e.analyze = true;
-        else if (accept_word("VERBOSE")) e.verbose = true;
+        if (accept_kw(Keyword::ANALYZE))
+            e.analyze = true;
+        else if (accept_word("VERBOSE"))
+            e.verbose = true;
         else if (is_kw(Keyword::USING) && is_word(1)) {
             next();
             e.format = "USING " + upper(next().text);
@@ -752,7 +789,8 @@ Statement Parser::parse_begin(SourcePos pos) {
     next();  // BEGIN
     Statement s;
     s.pos = pos;
-    if (at_eof() || is(TokenKind::Semicolon) || is_kw(Keyword::TRANSACTION) || is_kw(Keyword::WORK)) {
+    if (at_eof() || is(TokenKind::Semicolon) || is_kw(Keyword::TRANSACTION) ||
+        is_kw(Keyword::WORK)) {
         std::string mod;
         if (!at_eof() && !is(TokenKind::Semicolon)) mod = upper(next().text);
         s.node = Transaction{TransactionKind::Begin, std::move(mod)};
@@ -792,8 +830,9 @@ Statement Parser::parse_drop(SourcePos pos) {
     if (accept_kw(Keyword::MATERIALIZED)) {
         expect_kw(Keyword::VIEW);
         d.object_type = "MATERIALIZED VIEW";
-    } else if (is_kw(Keyword::TABLE) || is_kw(Keyword::VIEW) || word_is("SCHEMA") || word_is("DATABASE") ||
-               word_is("FUNCTION") || word_is("SEQUENCE") || word_is("STAGE")) {
+    } else if (is_kw(Keyword::TABLE) || is_kw(Keyword::VIEW) || word_is("SCHEMA") ||
+               word_is("DATABASE") || word_is("FUNCTION") || word_is("SEQUENCE") ||
+               word_is("STAGE")) {
         d.object_type = upper(next().text);
     } else {
         expected_here("TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP");

@@ -11,11 +11,14 @@ namespace quarn::sql::detail {
 
 bool Parser::is_interval_unit(const Token& t) const {
     if (t.kind != TokenKind::Word || t.quote) return false;
-    return one_of(t.text, {"YEAR", "YEARS", "QUARTER", "QUARTERS", "MONTH", "MONTHS", "WEEK",
-                           "WEEKS", "DAY", "DAYS", "HOUR", "HOURS", "MINUTE", "MINUTES", "SECOND",
-                           "SECONDS", "MILLISECOND", "MILLISECONDS", "MICROSECOND", "MICROSECONDS",
-                           "NANOSECOND", "NANOSECONDS", "MILLENNIUM", "CENTURY", "DECADE",
-                           "DAYOFWEEK", "DAYOFYEAR", "ISOWEEK", "ISOYEAR", "EPOCH", "DOW", "DOY"});
+    return one_of(
+        t.text,
+        {"YEAR",        "YEARS",        "QUARTER",    "QUARTERS",    "MONTH",       "MONTHS",
+         "WEEK",        "WEEKS",        "DAY",        "DAYS",        "HOUR",        "HOURS",
+         "MINUTE",      "MINUTES",      "SECOND",     "SECONDS",     "MILLISECOND", "MILLISECONDS",
+         "MICROSECOND", "MICROSECONDS", "NANOSECOND", "NANOSECONDS", "MILLENNIUM",  "CENTURY",
+         "DECADE",      "DAYOFWEEK",    "DAYOFYEAR",  "ISOWEEK",     "ISOYEAR",     "EPOCH",
+         "DOW",         "DOY"});
 }
 
 Literal Parser::literal_of(const Token& t) const {
@@ -61,23 +64,32 @@ int Parser::next_precedence() const {
         case TokenKind::Word: {
             if (t.quote) return 0;
             switch (t.keyword) {
-                case Keyword::OR: return kPrecOr;
-                case Keyword::AND: return no_and_ > 0 ? 0 : kPrecAnd;
-                case Keyword::IS: return kPrecIs;
+                case Keyword::OR:
+                    return kPrecOr;
+                case Keyword::AND:
+                    return no_and_ > 0 ? 0 : kPrecAnd;
+                case Keyword::IS:
+                    return kPrecIs;
                 case Keyword::ISNULL:
-                case Keyword::NOTNULL: return f_.postfix_null_tests ? kPrecIs : 0;
+                case Keyword::NOTNULL:
+                    return f_.postfix_null_tests ? kPrecIs : 0;
                 case Keyword::IN:
-                case Keyword::BETWEEN: return kPrecBetween;
+                case Keyword::BETWEEN:
+                    return kPrecBetween;
                 case Keyword::LIKE:
                 case Keyword::ILIKE:
                 case Keyword::RLIKE:
                 case Keyword::REGEXP:
-                case Keyword::SIMILAR: return kPrecLike;
-                case Keyword::DIV: return kPrecMulDiv;
-                case Keyword::COLLATE: return kPrecDoubleColon;
+                case Keyword::SIMILAR:
+                    return kPrecLike;
+                case Keyword::DIV:
+                    return kPrecMulDiv;
+                case Keyword::COLLATE:
+                    return kPrecDoubleColon;
                 case Keyword::NOT: {
                     const Token& n = peek(1);
-                    if (n.is_keyword(Keyword::IN) || n.is_keyword(Keyword::BETWEEN)) return kPrecBetween;
+                    if (n.is_keyword(Keyword::IN) || n.is_keyword(Keyword::BETWEEN))
+                        return kPrecBetween;
                     if (n.is_keyword(Keyword::LIKE) || n.is_keyword(Keyword::ILIKE) ||
                         n.is_keyword(Keyword::RLIKE) || n.is_keyword(Keyword::REGEXP) ||
                         n.is_keyword(Keyword::SIMILAR))
@@ -92,29 +104,60 @@ int Parser::next_precedence() const {
                     return 0;
             }
         }
-        case TokenKind::Eq: case TokenKind::DoubleEq: case TokenKind::Neq: case TokenKind::BangEq:
-        case TokenKind::Lt: case TokenKind::Gt: case TokenKind::LtEq: case TokenKind::GtEq:
-        case TokenKind::Spaceship: case TokenKind::Tilde: case TokenKind::TildeStar:
-        case TokenKind::BangTilde: case TokenKind::BangTildeStar: case TokenKind::DoubleTilde:
-        case TokenKind::DoubleTildeStar: case TokenKind::BangDoubleTilde:
+        case TokenKind::Eq:
+        case TokenKind::DoubleEq:
+        case TokenKind::Neq:
+        case TokenKind::BangEq:
+        case TokenKind::Lt:
+        case TokenKind::Gt:
+        case TokenKind::LtEq:
+        case TokenKind::GtEq:
+        case TokenKind::Spaceship:
+        case TokenKind::Tilde:
+        case TokenKind::TildeStar:
+        case TokenKind::BangTilde:
+        case TokenKind::BangTildeStar:
+        case TokenKind::DoubleTilde:
+        case TokenKind::DoubleTildeStar:
+        case TokenKind::BangDoubleTilde:
         case TokenKind::BangDoubleTildeStar:
             return kPrecEq;
-        case TokenKind::Pipe: return kPrecPipe;
-        case TokenKind::Caret: case TokenKind::DoubleStar: return kPrecCaret;
-        case TokenKind::ShiftLeft: case TokenKind::ShiftRight: return kPrecCaret;
-        case TokenKind::Ampersand: return kPrecAmpersand;
-        case TokenKind::Plus: case TokenKind::Minus: return kPrecPlusMinus;
-        case TokenKind::Star: case TokenKind::Slash: case TokenKind::DoubleSlash:
-        case TokenKind::Percent: case TokenKind::Concat:
+        case TokenKind::Pipe:
+            return kPrecPipe;
+        case TokenKind::Caret:
+        case TokenKind::DoubleStar:
+            return kPrecCaret;
+        case TokenKind::ShiftLeft:
+        case TokenKind::ShiftRight:
+            return kPrecCaret;
+        case TokenKind::Ampersand:
+            return kPrecAmpersand;
+        case TokenKind::Plus:
+        case TokenKind::Minus:
+            return kPrecPlusMinus;
+        case TokenKind::Star:
+        case TokenKind::Slash:
+        case TokenKind::DoubleSlash:
+        case TokenKind::Percent:
+        case TokenKind::Concat:
             return kPrecMulDiv;
-        case TokenKind::DoubleColon: case TokenKind::LBracket: case TokenKind::DoubleAmpersand:
+        case TokenKind::DoubleColon:
+        case TokenKind::LBracket:
+        case TokenKind::DoubleAmpersand:
             return kPrecDoubleColon;
         case TokenKind::Colon:
             return no_colon_ > 0 ? 0 : kPrecDoubleColon;
-        case TokenKind::Period: return kPrecPeriod;
-        case TokenKind::Arrow: case TokenKind::LongArrow: case TokenKind::HashArrow:
-        case TokenKind::HashLongArrow: case TokenKind::AtGt: case TokenKind::LtAt:
-        case TokenKind::AtAt: case TokenKind::QuestionAnd: case TokenKind::QuestionPipe:
+        case TokenKind::Period:
+            return kPrecPeriod;
+        case TokenKind::Arrow:
+        case TokenKind::LongArrow:
+        case TokenKind::HashArrow:
+        case TokenKind::HashLongArrow:
+        case TokenKind::AtGt:
+        case TokenKind::LtAt:
+        case TokenKind::AtAt:
+        case TokenKind::QuestionAnd:
+        case TokenKind::QuestionPipe:
             return kPrecPgOther;
         case TokenKind::Placeholder:
             return t.text == "?" ? kPrecPgOther : 0;
@@ -126,54 +169,140 @@ int Parser::next_precedence() const {
 namespace {
 bool binary_op_of(TokenKind k, BinaryOperator& op) {
     switch (k) {
-        case TokenKind::Plus: op = BinaryOperator::Plus; return true;
-        case TokenKind::Minus: op = BinaryOperator::Minus; return true;
-        case TokenKind::Star: op = BinaryOperator::Multiply; return true;
-        case TokenKind::Slash: op = BinaryOperator::Divide; return true;
-        case TokenKind::Percent: op = BinaryOperator::Modulo; return true;
-        case TokenKind::DoubleSlash: op = BinaryOperator::IntegerDivide; return true;
-        case TokenKind::DoubleStar: op = BinaryOperator::Power; return true;
-        case TokenKind::Caret: op = BinaryOperator::Caret; return true;
-        case TokenKind::Concat: op = BinaryOperator::StringConcat; return true;
-        case TokenKind::Eq: op = BinaryOperator::Eq; return true;
-        case TokenKind::DoubleEq: op = BinaryOperator::DoubleEq; return true;
-        case TokenKind::Neq: op = BinaryOperator::NotEq; return true;
-        case TokenKind::BangEq: op = BinaryOperator::BangEq; return true;
-        case TokenKind::Lt: op = BinaryOperator::Lt; return true;
-        case TokenKind::Gt: op = BinaryOperator::Gt; return true;
-        case TokenKind::LtEq: op = BinaryOperator::LtEq; return true;
-        case TokenKind::GtEq: op = BinaryOperator::GtEq; return true;
-        case TokenKind::Spaceship: op = BinaryOperator::Spaceship; return true;
-        case TokenKind::Ampersand: op = BinaryOperator::BitwiseAnd; return true;
-        case TokenKind::Pipe: op = BinaryOperator::BitwiseOr; return true;
-        case TokenKind::ShiftLeft: op = BinaryOperator::ShiftLeft; return true;
-        case TokenKind::ShiftRight: op = BinaryOperator::ShiftRight; return true;
-        case TokenKind::Arrow: op = BinaryOperator::Arrow; return true;
-        case TokenKind::LongArrow: op = BinaryOperator::LongArrow; return true;
-        case TokenKind::HashArrow: op = BinaryOperator::HashArrow; return true;
-        case TokenKind::HashLongArrow: op = BinaryOperator::HashLongArrow; return true;
-        case TokenKind::AtGt: op = BinaryOperator::AtArrow; return true;
-        case TokenKind::LtAt: op = BinaryOperator::ArrowAt; return true;
-        case TokenKind::AtAt: op = BinaryOperator::AtAt; return true;
-        case TokenKind::DoubleAmpersand: op = BinaryOperator::Overlap; return true;
-        case TokenKind::QuestionAnd: op = BinaryOperator::QuestionAnd; return true;
-        case TokenKind::QuestionPipe: op = BinaryOperator::QuestionPipe; return true;
-        case TokenKind::Tilde: op = BinaryOperator::RegexMatch; return true;
-        case TokenKind::TildeStar: op = BinaryOperator::RegexIMatch; return true;
-        case TokenKind::BangTilde: op = BinaryOperator::RegexNotMatch; return true;
-        case TokenKind::BangTildeStar: op = BinaryOperator::RegexNotIMatch; return true;
-        case TokenKind::DoubleTilde: op = BinaryOperator::LikeMatch; return true;
-        case TokenKind::DoubleTildeStar: op = BinaryOperator::ILikeMatch; return true;
-        case TokenKind::BangDoubleTilde: op = BinaryOperator::NotLikeMatch; return true;
-        case TokenKind::BangDoubleTildeStar: op = BinaryOperator::NotILikeMatch; return true;
-        default: return false;
+        case TokenKind::Plus:
+            op = BinaryOperator::Plus;
+            return true;
+        case TokenKind::Minus:
+            op = BinaryOperator::Minus;
+            return true;
+        case TokenKind::Star:
+            op = BinaryOperator::Multiply;
+            return true;
+        case TokenKind::Slash:
+            op = BinaryOperator::Divide;
+            return true;
+        case TokenKind::Percent:
+            op = BinaryOperator::Modulo;
+            return true;
+        case TokenKind::DoubleSlash:
+            op = BinaryOperator::IntegerDivide;
+            return true;
+        case TokenKind::DoubleStar:
+            op = BinaryOperator::Power;
+            return true;
+        case TokenKind::Caret:
+            op = BinaryOperator::Caret;
+            return true;
+        case TokenKind::Concat:
+            op = BinaryOperator::StringConcat;
+            return true;
+        case TokenKind::Eq:
+            op = BinaryOperator::Eq;
+            return true;
+        case TokenKind::DoubleEq:
+            op = BinaryOperator::DoubleEq;
+            return true;
+        case TokenKind::Neq:
+            op = BinaryOperator::NotEq;
+            return true;
+        case TokenKind::BangEq:
+            op = BinaryOperator::BangEq;
+            return true;
+        case TokenKind::Lt:
+            op = BinaryOperator::Lt;
+            return true;
+        case TokenKind::Gt:
+            op = BinaryOperator::Gt;
+            return true;
+        case TokenKind::LtEq:
+            op = BinaryOperator::LtEq;
+            return true;
+        case TokenKind::GtEq:
+            op = BinaryOperator::GtEq;
+            return true;
+        case TokenKind::Spaceship:
+            op = BinaryOperator::Spaceship;
+            return true;
+        case TokenKind::Ampersand:
+            op = BinaryOperator::BitwiseAnd;
+            return true;
+        case TokenKind::Pipe:
+            op = BinaryOperator::BitwiseOr;
+            return true;
+        case TokenKind::ShiftLeft:
+            op = BinaryOperator::ShiftLeft;
+            return true;
+        case TokenKind::ShiftRight:
+            op = BinaryOperator::ShiftRight;
+            return true;
+        case TokenKind::Arrow:
+            op = BinaryOperator::Arrow;
+            return true;
+        case TokenKind::LongArrow:
+            op = BinaryOperator::LongArrow;
+            return true;
+        case TokenKind::HashArrow:
+            op = BinaryOperator::HashArrow;
+            return true;
+        case TokenKind::HashLongArrow:
+            op = BinaryOperator::HashLongArrow;
+            return true;
+        case TokenKind::AtGt:
+            op = BinaryOperator::AtArrow;
+            return true;
+        case TokenKind::LtAt:
+            op = BinaryOperator::ArrowAt;
+            return true;
+        case TokenKind::AtAt:
+            op = BinaryOperator::AtAt;
+            return true;
+        case TokenKind::DoubleAmpersand:
+            op = BinaryOperator::Overlap;
+            return true;
+        case TokenKind::QuestionAnd:
+            op = BinaryOperator::QuestionAnd;
+            return true;
+        case TokenKind::QuestionPipe:
+            op = BinaryOperator::QuestionPipe;
+            return true;
+        case TokenKind::Tilde:
+            op = BinaryOperator::RegexMatch;
+            return true;
+        case TokenKind::TildeStar:
+            op = BinaryOperator::RegexIMatch;
+            return true;
+        case TokenKind::BangTilde:
+            op = BinaryOperator::RegexNotMatch;
+            return true;
+        case TokenKind::BangTildeStar:
+            op = BinaryOperator::RegexNotIMatch;
+            return true;
+        case TokenKind::DoubleTilde:
+            op = BinaryOperator::LikeMatch;
+            return true;
+        case TokenKind::DoubleTildeStar:
+            op = BinaryOperator::ILikeMatch;
+            return true;
+        case TokenKind::BangDoubleTilde:
+            op = BinaryOperator::NotLikeMatch;
+            return true;
+        case TokenKind::BangDoubleTildeStar:
+            op = BinaryOperator::NotILikeMatch;
+            return true;
+        default:
+            return false;
     }
 }
 bool is_comparison(BinaryOperator op) {
     switch (op) {
-        case BinaryOperator::Eq: case BinaryOperator::DoubleEq: case BinaryOperator::NotEq:
-        case BinaryOperator::BangEq: case BinaryOperator::Lt: case BinaryOperator::Gt:
-        case BinaryOperator::LtEq: case BinaryOperator::GtEq:
+        case BinaryOperator::Eq:
+        case BinaryOperator::DoubleEq:
+        case BinaryOperator::NotEq:
+        case BinaryOperator::BangEq:
+        case BinaryOperator::Lt:
+        case BinaryOperator::Gt:
+        case BinaryOperator::LtEq:
+        case BinaryOperator::GtEq:
             return true;
         default:
             return false;
@@ -191,7 +320,8 @@ Expr Parser::parse_infix(Expr left, int precedence) {
         switch (t.keyword) {
             case Keyword::OR:
             case Keyword::AND: {
-                BinaryOperator op = t.keyword == Keyword::OR ? BinaryOperator::Or : BinaryOperator::And;
+                BinaryOperator op =
+                    t.keyword == Keyword::OR ? BinaryOperator::Or : BinaryOperator::And;
                 next();
                 Expr right = parse_subexpr(precedence);
                 return binary(std::move(left), op, std::move(right), pos);
@@ -214,9 +344,12 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                 if (accept_kw(Keyword::DISTINCT)) {
                     expect_kw(Keyword::FROM);
                     Expr right = parse_subexpr(kPrecIs);
-                    return make_expr(IsDistinctFrom{Box<Expr>(std::move(left)), negated, Box<Expr>(std::move(right))}, pos);
+                    return make_expr(IsDistinctFrom{Box<Expr>(std::move(left)), negated,
+                                                    Box<Expr>(std::move(right))},
+                                     pos);
                 }
-                expected_here("[NOT] NULL | TRUE | FALSE | DISTINCT | [form] NORMALIZED FROM after IS");
+                expected_here(
+                    "[NOT] NULL | TRUE | FALSE | DISTINCT | [form] NORMALIZED FROM after IS");
             }
             case Keyword::ISNULL:
                 next();
@@ -229,14 +362,16 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                 next();  // TIME
                 next();  // ZONE
                 Expr zone = parse_subexpr(kPrecAtTz);
-                return make_expr(AtTimeZone{Box<Expr>(std::move(left)), Box<Expr>(std::move(zone))}, pos);
+                return make_expr(AtTimeZone{Box<Expr>(std::move(left)), Box<Expr>(std::move(zone))},
+                                 pos);
             }
             case Keyword::COLLATE: {
                 next();
                 ObjectName n;
-                if (is(TokenKind::String)) {
+                if (is(TokenKind::String) && string_as_name(peek())) {
                     const Token& s = next();
-                    n.parts.push_back(Ident{s.value, s.text[0], SourcePos{s.start.line, s.start.column}});
+                    n.parts.push_back(
+                        Ident{s.value, s.text[0], SourcePos{s.start.line, s.start.column}});
                 } else {
                     n = parse_object_name();
                 }
@@ -256,13 +391,15 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                 expect(TokenKind::LParen, "(");
                 Expr arr = parse_expr();
                 expect(TokenKind::RParen, ")");
-                return make_expr(InUnnest{Box<Expr>(std::move(left)), negated, Box<Expr>(std::move(arr))}, pos);
+                return make_expr(
+                    InUnnest{Box<Expr>(std::move(left)), negated, Box<Expr>(std::move(arr))}, pos);
             }
             expect(TokenKind::LParen, "(");
             if (peek_subquery_start()) {
                 Query q = parse_query();
                 expect(TokenKind::RParen, ")");
-                return make_expr(InSubquery{Box<Expr>(std::move(left)), negated, Box<Query>(std::move(q))}, pos);
+                return make_expr(
+                    InSubquery{Box<Expr>(std::move(left)), negated, Box<Query>(std::move(q))}, pos);
             }
             std::vector<Expr> list;
             if (!is(TokenKind::RParen)) list = parse_comma_exprs();
@@ -279,10 +416,14 @@ Expr Parser::parse_infix(Expr left, int precedence) {
         }
         LikeKind kind = LikeKind::Like;
         bool like = true;
-        if (accept_kw(Keyword::LIKE)) kind = LikeKind::Like;
-        else if (accept_kw(Keyword::ILIKE)) kind = LikeKind::ILike;
-        else if (accept_kw(Keyword::RLIKE)) kind = LikeKind::RLike;
-        else if (accept_kw(Keyword::REGEXP)) kind = LikeKind::Regexp;
+        if (accept_kw(Keyword::LIKE))
+            kind = LikeKind::Like;
+        else if (accept_kw(Keyword::ILIKE))
+            kind = LikeKind::ILike;
+        else if (accept_kw(Keyword::RLIKE))
+            kind = LikeKind::RLike;
+        else if (accept_kw(Keyword::REGEXP))
+            kind = LikeKind::Regexp;
         else if (accept_kw(Keyword::SIMILAR)) {
             expect_kw(Keyword::TO);
             kind = LikeKind::SimilarTo;
@@ -292,9 +433,12 @@ Expr Parser::parse_infix(Expr left, int precedence) {
         if (like) {
             Quantifier q = Quantifier::None;
             if (is(TokenKind::LParen, 1)) {
-                if (accept_kw(Keyword::ANY)) q = Quantifier::Any;
-                else if (accept_kw(Keyword::ALL)) q = Quantifier::All;
-                else if (accept_kw(Keyword::SOME)) q = Quantifier::Some;
+                if (accept_kw(Keyword::ANY))
+                    q = Quantifier::Any;
+                else if (accept_kw(Keyword::ALL))
+                    q = Quantifier::All;
+                else if (accept_kw(Keyword::SOME))
+                    q = Quantifier::Some;
             }
             Expr pattern = parse_subexpr(kPrecLike);
             Box<Expr> escape;
@@ -309,7 +453,8 @@ Expr Parser::parse_infix(Expr left, int precedence) {
         case TokenKind::DoubleColon: {
             next();
             DataType type = parse_data_type();
-            return make_expr(Cast{CastKind::DoubleColon, std::move(left), std::move(type), nullptr}, pos);
+            return make_expr(Cast{CastKind::DoubleColon, std::move(left), std::move(type), nullptr},
+                             pos);
         }
         case TokenKind::LBracket: {
             next();
@@ -319,8 +464,10 @@ Expr Parser::parse_infix(Expr left, int precedence) {
             if (!is(TokenKind::Colon)) s.index = Box<Expr>(parse_expr());
             if (accept(TokenKind::Colon)) {
                 s.slice = true;
-                if (!is(TokenKind::RBracket) && !is(TokenKind::Colon)) s.upper = Box<Expr>(parse_expr());
-                if (accept(TokenKind::Colon) && !is(TokenKind::RBracket)) s.stride = Box<Expr>(parse_expr());
+                if (!is(TokenKind::RBracket) && !is(TokenKind::Colon))
+                    s.upper = Box<Expr>(parse_expr());
+                if (accept(TokenKind::Colon) && !is(TokenKind::RBracket))
+                    s.stride = Box<Expr>(parse_expr());
             }
             --no_colon_;
             expect(TokenKind::RBracket, "]");
@@ -331,7 +478,9 @@ Expr Parser::parse_infix(Expr left, int precedence) {
             next();
             std::string path;
             const Token& k = peek();
-            if (!at_eof() && (k.kind == TokenKind::Word || k.kind == TokenKind::Number || k.kind == TokenKind::String)) {
+            // A key is a name or a quoted name; a number would glue to a
+            // following ".field" when rendered.
+            if (!at_eof() && (k.kind == TokenKind::Word || k.kind == TokenKind::String)) {
                 path.append(k.text);
                 next();
             } else {
@@ -343,15 +492,20 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                     path += '.';
                     path.append(next().text);
                 } else if (is(TokenKind::LBracket)) {
-                    std::uint32_t open = peek().begin;
+                    // The index as its tokens, one space apart (comments dropped).
+                    std::size_t first = i_ + 1;
                     next();
                     ++no_colon_;
                     parse_expr();
                     --no_colon_;
-                    std::uint32_t close = peek().end;
+                    std::size_t last = i_;
                     expect(TokenKind::RBracket, "]");
-                    for (char c : text_.substr(open, close - open))
-                        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') path += c;
+                    path += '[';
+                    for (std::size_t k = first; k < last; ++k) {
+                        if (k > first) path += ' ';
+                        path.append(toks_[k].text);
+                    }
+                    path += ']';
                 } else {
                     break;
                 }
@@ -381,21 +535,24 @@ Expr Parser::parse_infix(Expr left, int precedence) {
     }
     BinaryOperator op;
     if (binary_op_of(t.kind, op)) {
-        if ((op == BinaryOperator::ShiftLeft || op == BinaryOperator::ShiftRight) && !f_.shift_operators) {
+        if ((op == BinaryOperator::ShiftLeft || op == BinaryOperator::ShiftRight) &&
+            !f_.shift_operators) {
             std::string m = "No infix parser for token ";
             m += op == BinaryOperator::ShiftLeft ? "ShiftLeft" : "ShiftRight";
-            m += " at Line: " + std::to_string(t.start.line) + ", Column: " + std::to_string(t.start.column);
+            m += " at Line: " + std::to_string(t.start.line) +
+                 ", Column: " + std::to_string(t.start.column);
             fail_plain(std::move(m));
         }
         next();
         if (is_comparison(op) && is(TokenKind::LParen, 1) &&
             (is_kw(Keyword::ANY) || is_kw(Keyword::ALL) || is_kw(Keyword::SOME))) {
-            Quantifier q = is_kw(Keyword::ANY) ? Quantifier::Any
+            Quantifier q = is_kw(Keyword::ANY)   ? Quantifier::Any
                            : is_kw(Keyword::ALL) ? Quantifier::All
                                                  : Quantifier::Some;
             next();
             Expr right = parse_subexpr(precedence);
-            return make_expr(AnyAll{Box<Expr>(std::move(left)), op, q, Box<Expr>(std::move(right))}, pos);
+            return make_expr(AnyAll{Box<Expr>(std::move(left)), op, q, Box<Expr>(std::move(right))},
+                             pos);
         }
         Expr right = parse_subexpr(precedence);
         return binary(std::move(left), op, std::move(right), pos);
@@ -410,7 +567,8 @@ bool Parser::lambda_ahead() const {
     // x -> ..., x NUMBER -> ... (but not x -> 'key' used as a JSON operator)
     if (!is_word()) return false;
     if (is(TokenKind::Arrow, 1)) {
-        if (is(TokenKind::String, 2) && (is(TokenKind::Comma, 3) || is(TokenKind::RParen, 3))) return false;
+        if (is(TokenKind::String, 2) && (is(TokenKind::Comma, 3) || is(TokenKind::RParen, 3)))
+            return false;
         return true;
     }
     return is_word(1) && is(TokenKind::Arrow, 2);
@@ -440,6 +598,16 @@ Expr Parser::parse_prefix() {
         case TokenKind::String: {
             Literal l = literal_of(t);
             next();
+            // DuckDB (as PostgreSQL) joins string constants separated by a line break.
+            if (f_.adjacent_string_concat && l.kind == LiteralKind::String && l.text[0] == '\'') {
+                while (
+                    is(TokenKind::String) && peek().text[0] == '\'' &&
+                    text_.substr(toks_[i_ - 1].end, peek().begin - toks_[i_ - 1].end).find('\n') !=
+                        std::string_view::npos) {
+                    l.text += '\n';
+                    l.text.append(next().text);
+                }
+            }
             return make_expr(std::move(l), pos);
         }
         case TokenKind::Placeholder: {
@@ -459,9 +627,10 @@ Expr Parser::parse_prefix() {
         case TokenKind::Plus: {
             next();
             Expr e = parse_subexpr(kPrecMulDiv);
-            return make_expr(UnaryOp{t.kind == TokenKind::Minus ? UnaryOperator::Minus : UnaryOperator::Plus,
-                                     Box<Expr>(std::move(e))},
-                             pos);
+            return make_expr(
+                UnaryOp{t.kind == TokenKind::Minus ? UnaryOperator::Minus : UnaryOperator::Plus,
+                        Box<Expr>(std::move(e))},
+                pos);
         }
         case TokenKind::Tilde: {
             next();
@@ -636,12 +805,24 @@ Expr Parser::parse_prefix_word() {
                 l.text = k == Keyword::TRUE ? "TRUE" : k == Keyword::FALSE ? "FALSE" : "NULL";
                 return make_expr(std::move(l), pos);
             }
-            case Keyword::CASE: next(); return parse_case(pos);
-            case Keyword::CAST: next(); return parse_cast(CastKind::Cast, pos);
-            case Keyword::TRY_CAST: next(); return parse_cast(CastKind::TryCast, pos);
-            case Keyword::SAFE_CAST: next(); return parse_cast(CastKind::SafeCast, pos);
-            case Keyword::EXTRACT: next(); return parse_extract(pos);
-            case Keyword::INTERVAL: next(); return parse_interval(pos);
+            case Keyword::CASE:
+                next();
+                return parse_case(pos);
+            case Keyword::CAST:
+                next();
+                return parse_cast(CastKind::Cast, pos);
+            case Keyword::TRY_CAST:
+                next();
+                return parse_cast(CastKind::TryCast, pos);
+            case Keyword::SAFE_CAST:
+                next();
+                return parse_cast(CastKind::SafeCast, pos);
+            case Keyword::EXTRACT:
+                next();
+                return parse_extract(pos);
+            case Keyword::INTERVAL:
+                next();
+                return parse_interval(pos);
             case Keyword::EXISTS: {
                 next();
                 expect(TokenKind::LParen, "(");
@@ -764,11 +945,13 @@ Expr Parser::parse_prefix_word() {
         }
         // Typed string literals: DATE '2024-01-01', TIMESTAMP '...', JSON '...'
         if (is(TokenKind::String, 1) &&
-            one_of(t.text, {"DATE", "TIME", "TIMESTAMP", "TIMESTAMPTZ", "TIMESTAMP_NTZ",
-                            "TIMESTAMP_LTZ", "TIMESTAMP_TZ", "DATETIME", "NUMERIC", "BIGNUMERIC",
-                            "DECIMAL", "JSON", "UUID", "BYTES", "VARCHAR", "TEXT", "INTEGER", "INT",
-                            "BIGINT", "REAL", "DOUBLE", "FLOAT", "BOOLEAN", "BLOB", "STRING",
-                            "CHAR", "GEOGRAPHY"})) {
+            one_of(t.text,
+                   {"DATE",          "TIME",         "TIMESTAMP", "TIMESTAMPTZ", "TIMESTAMP_NTZ",
+                    "TIMESTAMP_LTZ", "TIMESTAMP_TZ", "DATETIME",  "NUMERIC",     "BIGNUMERIC",
+                    "DECIMAL",       "JSON",         "UUID",      "BYTES",       "VARCHAR",
+                    "TEXT",          "INTEGER",      "INT",       "BIGINT",      "REAL",
+                    "DOUBLE",        "FLOAT",        "BOOLEAN",   "BLOB",        "STRING",
+                    "CHAR",          "GEOGRAPHY"})) {
             TypedString ts{DataType{upper(t.text)}, literal_of(peek(1))};
             next();
             next();
@@ -884,7 +1067,8 @@ Expr Parser::parse_interval(SourcePos pos) {
     } else if (dialect_ == Dialect::BigQuery) {
         std::string m = "INTERVAL requires a unit after the literal value";
         if (!at_eof())
-            m += " at Line: " + std::to_string(peek().start.line) + ", Column: " + std::to_string(peek().start.column);
+            m += " at Line: " + std::to_string(peek().start.line) +
+                 ", Column: " + std::to_string(peek().start.column);
         fail_plain(std::move(m));
     }
     return make_expr(std::move(iv), pos);
@@ -926,7 +1110,8 @@ Expr Parser::parse_function_call(ObjectName name, SourcePos pos) {
 
 FunctionArg Parser::parse_function_arg() {
     FunctionArg a;
-    if ((is_word() || is(TokenKind::String)) && (is(TokenKind::FatArrow, 1) || is(TokenKind::Assign, 1))) {
+    if ((is_word() || (is(TokenKind::String) && string_as_name(peek()))) &&
+        (is(TokenKind::FatArrow, 1) || is(TokenKind::Assign, 1))) {
         const Token& n = next();
         if (n.kind == TokenKind::String)
             a.name = Ident{n.value, '\'', SourcePos{n.start.line, n.start.column}};
@@ -962,7 +1147,8 @@ void Parser::parse_function_args(Function& f) {
     for (;;) {
         f.args.push_back(parse_function_arg());
         if ((is_kw(Keyword::IGNORE) || is_kw(Keyword::RESPECT)) && is_kw(Keyword::NULLS, 1)) {
-            f.args_nulls = is_kw(Keyword::IGNORE) ? NullTreatment::IgnoreNulls : NullTreatment::RespectNulls;
+            f.args_nulls =
+                is_kw(Keyword::IGNORE) ? NullTreatment::IgnoreNulls : NullTreatment::RespectNulls;
             next();
             next();
         }
@@ -1004,8 +1190,8 @@ std::optional<Over> Parser::parse_over() {
 
 WindowSpec Parser::parse_window_spec_body() {
     WindowSpec w;
-    if (is_word() && !is_kw(Keyword::PARTITION) && !is_kw(Keyword::ORDER) && !is_kw(Keyword::ROWS) &&
-        !is_kw(Keyword::RANGE) && !is_kw(Keyword::GROUPS))
+    if (is_word() && !is_kw(Keyword::PARTITION) && !is_kw(Keyword::ORDER) &&
+        !is_kw(Keyword::ROWS) && !is_kw(Keyword::RANGE) && !is_kw(Keyword::GROUPS))
         w.base = parse_identifier();
     if (is_kw(Keyword::PARTITION) && is_kw(Keyword::BY, 1)) {
         next();
@@ -1017,14 +1203,17 @@ WindowSpec Parser::parse_window_spec_body() {
         next();
         w.order_by = parse_order_by_items();
     }
-    if (is_kw(Keyword::ROWS) || is_kw(Keyword::RANGE) || is_kw(Keyword::GROUPS)) w.frame = parse_window_frame();
+    if (is_kw(Keyword::ROWS) || is_kw(Keyword::RANGE) || is_kw(Keyword::GROUPS))
+        w.frame = parse_window_frame();
     return w;
 }
 
 WindowFrame Parser::parse_window_frame() {
     WindowFrame fr;
     Keyword u = next().keyword;
-    fr.units = u == Keyword::ROWS ? FrameUnits::Rows : u == Keyword::RANGE ? FrameUnits::Range : FrameUnits::Groups;
+    fr.units = u == Keyword::ROWS    ? FrameUnits::Rows
+               : u == Keyword::RANGE ? FrameUnits::Range
+                                     : FrameUnits::Groups;
     if (accept_kw(Keyword::BETWEEN)) {
         fr.between = true;
         ++no_and_;
@@ -1066,15 +1255,21 @@ FrameBound Parser::parse_frame_bound() {
         return b;
     }
     if (accept_kw(Keyword::UNBOUNDED)) {
-        if (accept_kw(Keyword::PRECEDING)) b.kind = FrameBoundKind::UnboundedPreceding;
-        else if (accept_kw(Keyword::FOLLOWING)) b.kind = FrameBoundKind::UnboundedFollowing;
-        else expected_here("PRECEDING or FOLLOWING");
+        if (accept_kw(Keyword::PRECEDING))
+            b.kind = FrameBoundKind::UnboundedPreceding;
+        else if (accept_kw(Keyword::FOLLOWING))
+            b.kind = FrameBoundKind::UnboundedFollowing;
+        else
+            expected_here("PRECEDING or FOLLOWING");
         return b;
     }
     b.value = Box<Expr>(parse_expr());
-    if (accept_kw(Keyword::PRECEDING)) b.kind = FrameBoundKind::Preceding;
-    else if (accept_kw(Keyword::FOLLOWING)) b.kind = FrameBoundKind::Following;
-    else expected_here("PRECEDING or FOLLOWING");
+    if (accept_kw(Keyword::PRECEDING))
+        b.kind = FrameBoundKind::Preceding;
+    else if (accept_kw(Keyword::FOLLOWING))
+        b.kind = FrameBoundKind::Following;
+    else
+        expected_here("PRECEDING or FOLLOWING");
     return b;
 }
 
@@ -1099,9 +1294,12 @@ OrderByItem Parser::parse_order_by_item() {
         it.using_operator.assign(next().text);
     }
     if (accept_kw(Keyword::NULLS)) {
-        if (accept_kw(Keyword::FIRST)) it.nulls = NullsOrder::First;
-        else if (accept_kw(Keyword::LAST)) it.nulls = NullsOrder::Last;
-        else expected_here("FIRST or LAST");
+        if (accept_kw(Keyword::FIRST))
+            it.nulls = NullsOrder::First;
+        else if (accept_kw(Keyword::LAST))
+            it.nulls = NullsOrder::Last;
+        else
+            expected_here("FIRST or LAST");
     }
     return it;
 }

@@ -23,7 +23,7 @@ struct ParseFailure {
 };
 
 class Parser {
-public:
+  public:
     Parser(std::vector<Token> tokens, Dialect d, std::string_view text);
 
     std::vector<Statement> parse_statements();
@@ -41,7 +41,9 @@ public:
         return t;
     }
     bool is(TokenKind k, std::size_t off = 0) const { return !at_eof(off) && peek(off).kind == k; }
-    bool is_kw(Keyword k, std::size_t off = 0) const { return !at_eof(off) && peek(off).is_keyword(k); }
+    bool is_kw(Keyword k, std::size_t off = 0) const {
+        return !at_eof(off) && peek(off).is_keyword(k);
+    }
     bool is_word(std::size_t off = 0) const { return is(TokenKind::Word, off); }
     bool word_is(std::string_view upper, std::size_t off = 0) const;  // unquoted word, any case
     bool accept(TokenKind k) {
@@ -83,7 +85,8 @@ public:
     struct DepthGuard {
         explicit DepthGuard(Parser& p) : p_(p) {
             if (p_.depth_ <= 0)
-                throw ParseFailure{SqlError{SqlError::Kind::RecursionLimit, "recursion limit exceeded"}};
+                throw ParseFailure{
+                    SqlError{SqlError::Kind::RecursionLimit, "recursion limit exceeded"}};
             --p_.depth_;
         }
         ~DepthGuard() { ++p_.depth_; }
@@ -132,6 +135,16 @@ public:
     bool lambda_ahead() const;
     bool is_interval_unit(const Token& t) const;
     Literal literal_of(const Token& t) const;
+    // A string token usable as a name: single-quoted, or double-quoted
+    // (BigQuery) without quotes or backslashes inside.
+    bool string_as_name(const Token& t) const {
+        if (t.kind != TokenKind::String) return false;
+        if (t.text[0] == '\'')  // not a triple-quoted string
+            return !(f_.triple_quoted_strings && t.text.size() >= 6 &&
+                     t.text.substr(0, 3) == "'''");
+        return t.text[0] == '"' && t.value.find_first_of("\"\\") == std::string::npos &&
+               !(f_.triple_quoted_strings && t.text.size() >= 6 && t.text.substr(0, 3) == "\"\"\"");
+    }
 
     // ---- queries (parser_query.cpp)
     Query parse_query();

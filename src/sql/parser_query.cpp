@@ -9,13 +9,34 @@ namespace quarn::sql::detail {
 namespace {
 bool reserved_for_column_alias(Keyword k) {
     switch (k) {
-        case Keyword::WITH: case Keyword::EXPLAIN: case Keyword::ANALYZE: case Keyword::SELECT:
-        case Keyword::WHERE: case Keyword::GROUP: case Keyword::HAVING: case Keyword::ORDER:
-        case Keyword::TOP: case Keyword::LATERAL: case Keyword::VIEW: case Keyword::LIMIT:
-        case Keyword::OFFSET: case Keyword::FETCH: case Keyword::UNION: case Keyword::EXCEPT:
-        case Keyword::EXCLUDE: case Keyword::INTERSECT: case Keyword::MINUS: case Keyword::FROM:
-        case Keyword::INTO: case Keyword::END: case Keyword::QUALIFY: case Keyword::WINDOW:
-        case Keyword::RETURNING: case Keyword::FOR: case Keyword::SETTINGS: case Keyword::CLUSTER:
+        case Keyword::WITH:
+        case Keyword::EXPLAIN:
+        case Keyword::ANALYZE:
+        case Keyword::SELECT:
+        case Keyword::WHERE:
+        case Keyword::GROUP:
+        case Keyword::HAVING:
+        case Keyword::ORDER:
+        case Keyword::TOP:
+        case Keyword::LATERAL:
+        case Keyword::VIEW:
+        case Keyword::LIMIT:
+        case Keyword::OFFSET:
+        case Keyword::FETCH:
+        case Keyword::UNION:
+        case Keyword::EXCEPT:
+        case Keyword::EXCLUDE:
+        case Keyword::INTERSECT:
+        case Keyword::MINUS:
+        case Keyword::FROM:
+        case Keyword::INTO:
+        case Keyword::END:
+        case Keyword::QUALIFY:
+        case Keyword::WINDOW:
+        case Keyword::RETURNING:
+        case Keyword::FOR:
+        case Keyword::SETTINGS:
+        case Keyword::CLUSTER:
             return true;
         default:
             return false;
@@ -23,20 +44,59 @@ bool reserved_for_column_alias(Keyword k) {
 }
 bool reserved_for_table_alias(Keyword k) {
     switch (k) {
-        case Keyword::WITH: case Keyword::EXPLAIN: case Keyword::ANALYZE: case Keyword::SELECT:
-        case Keyword::WHERE: case Keyword::GROUP: case Keyword::HAVING: case Keyword::ORDER:
-        case Keyword::PIVOT: case Keyword::UNPIVOT: case Keyword::TOP: case Keyword::LATERAL:
-        case Keyword::VIEW: case Keyword::LIMIT: case Keyword::OFFSET: case Keyword::FETCH:
-        case Keyword::UNION: case Keyword::EXCEPT: case Keyword::INTERSECT: case Keyword::MINUS:
-        case Keyword::ON: case Keyword::JOIN: case Keyword::INNER: case Keyword::CROSS:
-        case Keyword::FULL: case Keyword::LEFT: case Keyword::RIGHT: case Keyword::NATURAL:
-        case Keyword::USING: case Keyword::CLUSTER: case Keyword::ANTI: case Keyword::SEMI:
-        case Keyword::RETURNING: case Keyword::ASOF: case Keyword::MATCH_CONDITION:
-        case Keyword::OUTER: case Keyword::SET: case Keyword::QUALIFY: case Keyword::WINDOW:
-        case Keyword::END: case Keyword::FOR: case Keyword::PARTITION: case Keyword::SETTINGS:
-        case Keyword::FORMAT: case Keyword::START: case Keyword::SAMPLE: case Keyword::TABLESAMPLE:
-        case Keyword::FROM: case Keyword::POSITIONAL: case Keyword::INTO: case Keyword::WHEN:
-        case Keyword::OPTIONS: case Keyword::COPY:
+        case Keyword::WITH:
+        case Keyword::EXPLAIN:
+        case Keyword::ANALYZE:
+        case Keyword::SELECT:
+        case Keyword::WHERE:
+        case Keyword::GROUP:
+        case Keyword::HAVING:
+        case Keyword::ORDER:
+        case Keyword::PIVOT:
+        case Keyword::UNPIVOT:
+        case Keyword::TOP:
+        case Keyword::LATERAL:
+        case Keyword::VIEW:
+        case Keyword::LIMIT:
+        case Keyword::OFFSET:
+        case Keyword::FETCH:
+        case Keyword::UNION:
+        case Keyword::EXCEPT:
+        case Keyword::INTERSECT:
+        case Keyword::MINUS:
+        case Keyword::ON:
+        case Keyword::JOIN:
+        case Keyword::INNER:
+        case Keyword::CROSS:
+        case Keyword::FULL:
+        case Keyword::LEFT:
+        case Keyword::RIGHT:
+        case Keyword::NATURAL:
+        case Keyword::USING:
+        case Keyword::CLUSTER:
+        case Keyword::ANTI:
+        case Keyword::SEMI:
+        case Keyword::RETURNING:
+        case Keyword::ASOF:
+        case Keyword::MATCH_CONDITION:
+        case Keyword::OUTER:
+        case Keyword::SET:
+        case Keyword::QUALIFY:
+        case Keyword::WINDOW:
+        case Keyword::END:
+        case Keyword::FOR:
+        case Keyword::PARTITION:
+        case Keyword::SETTINGS:
+        case Keyword::FORMAT:
+        case Keyword::START:
+        case Keyword::SAMPLE:
+        case Keyword::TABLESAMPLE:
+        case Keyword::FROM:
+        case Keyword::POSITIONAL:
+        case Keyword::INTO:
+        case Keyword::WHEN:
+        case Keyword::OPTIONS:
+        case Keyword::COPY:
             return true;
         default:
             return false;
@@ -45,7 +105,7 @@ bool reserved_for_table_alias(Keyword k) {
 }  // namespace
 
 bool Parser::can_be_column_alias(const Token& t) const {
-    if (t.kind == TokenKind::String) return t.text.size() > 0 && t.text[0] == '\'';
+    if (t.kind == TokenKind::String) return t.text[0] == '\'' && string_as_name(t);
     if (t.kind != TokenKind::Word) return false;
     if (t.quote) return true;
     return !reserved_for_column_alias(t.keyword);
@@ -56,7 +116,8 @@ bool Parser::can_be_table_alias(const Token& t) const {
     if (t.quote) return true;
     if (reserved_for_table_alias(t.keyword)) return false;
     // Time travel: AT ( ... ), BEFORE ( ... )
-    if ((t.keyword == Keyword::AT || t.keyword == Keyword::BEFORE) && is(TokenKind::LParen, 1)) return false;
+    if ((t.keyword == Keyword::AT || t.keyword == Keyword::BEFORE) && is(TokenKind::LParen, 1))
+        return false;
     return true;
 }
 
@@ -81,13 +142,15 @@ Query Parser::parse_query() {
         while (is_kw(Keyword::FOR) && (is_kw(Keyword::UPDATE, 1) || is_kw(Keyword::SHARE, 1))) {
             next();
             LockClause lc;
-            lc.strength = next().keyword == Keyword::UPDATE ? LockStrength::Update : LockStrength::Share;
+            lc.strength =
+                next().keyword == Keyword::UPDATE ? LockStrength::Update : LockStrength::Share;
             if (accept_kw(Keyword::OF)) {
                 do {
                     lc.of.push_back(parse_object_name());
                 } while (accept(TokenKind::Comma));
             }
-            if (accept_kw(Keyword::NOWAIT)) lc.wait = LockWait::NoWait;
+            if (accept_kw(Keyword::NOWAIT))
+                lc.wait = LockWait::NoWait;
             else if (is_kw(Keyword::SKIP) && word_is("LOCKED", 1)) {
                 next();
                 next();
@@ -194,11 +257,16 @@ Box<SetExpr> Parser::parse_query_body(int precedence) {
     Box<SetExpr> left = parse_query_primary();
     for (;;) {
         SetOperator op;
-        if (is_kw(Keyword::UNION)) op = SetOperator::Union;
-        else if (is_kw(Keyword::EXCEPT)) op = SetOperator::Except;
-        else if (is_kw(Keyword::INTERSECT)) op = SetOperator::Intersect;
-        else if (is_kw(Keyword::MINUS)) op = SetOperator::Minus;
-        else break;
+        if (is_kw(Keyword::UNION))
+            op = SetOperator::Union;
+        else if (is_kw(Keyword::EXCEPT))
+            op = SetOperator::Except;
+        else if (is_kw(Keyword::INTERSECT))
+            op = SetOperator::Intersect;
+        else if (is_kw(Keyword::MINUS))
+            op = SetOperator::Minus;
+        else
+            break;
         int p = op == SetOperator::Intersect ? 20 : 10;
         if (p <= precedence) break;
         next();
@@ -334,9 +402,11 @@ Select Parser::parse_select(bool from_first) {
         }
         s.top = std::move(t);
     }
-    if (f_.value_table_mode && is_kw(Keyword::AS) && (word_is("STRUCT", 1) || is_kw(Keyword::VALUE, 1))) {
+    if (f_.value_table_mode && is_kw(Keyword::AS) &&
+        (word_is("STRUCT", 1) || is_kw(Keyword::VALUE, 1))) {
         next();
-        s.value_table_mode = next().keyword == Keyword::VALUE ? ValueTableMode::AsValue : ValueTableMode::AsStruct;
+        s.value_table_mode =
+            next().keyword == Keyword::VALUE ? ValueTableMode::AsValue : ValueTableMode::AsStruct;
     }
     // The SELECT list.
     auto list_ends = [&] {
@@ -355,7 +425,8 @@ Select Parser::parse_select(bool from_first) {
             const Token& after = peek(1);
             std::string m = "Expected an expression, found: FROM";
             if (!at_eof(1))
-                m += " at Line: " + std::to_string(after.start.line) + ", Column: " + std::to_string(after.start.column);
+                m += " at Line: " + std::to_string(after.start.line) +
+                     ", Column: " + std::to_string(after.start.column);
             fail_plain(std::move(m));
         }
     } else if (!from_first || !list_ends()) {
@@ -447,7 +518,8 @@ SelectItem Parser::parse_select_item() {
         while (is_word(k) && is(TokenKind::Period, k + 1)) k += 2;
         if (k > 0 && is(TokenKind::Star, k)) {
             item.kind = SelectItemKind::QualifiedWildcard;
-            for (std::size_t j = 0; j < k; j += 2) item.qualifier.parts.push_back(ident_of(peek(j)));
+            for (std::size_t j = 0; j < k; j += 2)
+                item.qualifier.parts.push_back(ident_of(peek(j)));
             for (std::size_t j = 0; j <= k; ++j) next();
             item.options = parse_wildcard_options();
             return item;
@@ -462,7 +534,7 @@ SelectItem Parser::parse_select_item() {
             return item;
         }
         item.kind = SelectItemKind::ExprWithAlias;
-        if (is(TokenKind::String)) {
+        if (is(TokenKind::String) && string_as_name(peek())) {
             const Token& t = next();
             item.alias = Ident{t.value, t.text[0], SourcePos{t.start.line, t.start.column}};
         } else {
@@ -489,7 +561,8 @@ Box<WildcardOptions> Parser::parse_wildcard_options() {
         o.ilike = literal_of(next());
         any = true;
     }
-    if (f_.wildcard_exclude && is_kw(Keyword::EXCLUDE) && (is(TokenKind::LParen, 1) || is_word(1))) {
+    if (f_.wildcard_exclude && is_kw(Keyword::EXCLUDE) &&
+        (is(TokenKind::LParen, 1) || is_word(1))) {
         next();
         o.has_exclude = true;
         any = true;
@@ -523,7 +596,8 @@ Box<WildcardOptions> Parser::parse_wildcard_options() {
         } while (accept(TokenKind::Comma));
         expect(TokenKind::RParen, ")");
     }
-    if (f_.wildcard_rename_ilike && is_kw(Keyword::RENAME) && (is(TokenKind::LParen, 1) || is_word(1))) {
+    if (f_.wildcard_rename_ilike && is_kw(Keyword::RENAME) &&
+        (is(TokenKind::LParen, 1) || is_word(1))) {
         next();
         o.has_rename = true;
         any = true;
@@ -602,11 +676,15 @@ bool Parser::parse_join(std::vector<Join>& joins) {
         j.kind = JoinKind::Anti;
     } else if (is_kw(Keyword::LEFT) || is_kw(Keyword::RIGHT) || is_kw(Keyword::FULL)) {
         Keyword side = next().keyword;
-        if (accept_kw(Keyword::SEMI)) j.kind = side == Keyword::RIGHT ? JoinKind::RightSemi : JoinKind::LeftSemi;
-        else if (accept_kw(Keyword::ANTI)) j.kind = side == Keyword::RIGHT ? JoinKind::RightAnti : JoinKind::LeftAnti;
+        if (accept_kw(Keyword::SEMI))
+            j.kind = side == Keyword::RIGHT ? JoinKind::RightSemi : JoinKind::LeftSemi;
+        else if (accept_kw(Keyword::ANTI))
+            j.kind = side == Keyword::RIGHT ? JoinKind::RightAnti : JoinKind::LeftAnti;
         else {
             accept_kw(Keyword::OUTER);
-            j.kind = side == Keyword::LEFT ? JoinKind::Left : side == Keyword::RIGHT ? JoinKind::Right : JoinKind::Full;
+            j.kind = side == Keyword::LEFT    ? JoinKind::Left
+                     : side == Keyword::RIGHT ? JoinKind::Right
+                                              : JoinKind::Full;
         }
         expect_kw(Keyword::JOIN);
     } else {
@@ -651,8 +729,10 @@ std::optional<TableAlias> Parser::parse_table_alias() {
 
 std::optional<TableSample> Parser::parse_table_sample() {
     TableSample s;
-    if (accept_kw(Keyword::TABLESAMPLE)) s.keyword = "TABLESAMPLE";
-    else if (is_kw(Keyword::SAMPLE) && (is(TokenKind::LParen, 1) || is_word(1) || is(TokenKind::Number, 1))) {
+    if (accept_kw(Keyword::TABLESAMPLE))
+        s.keyword = "TABLESAMPLE";
+    else if (is_kw(Keyword::SAMPLE) &&
+             (is(TokenKind::LParen, 1) || is_word(1) || is(TokenKind::Number, 1))) {
         next();
         s.keyword = "SAMPLE";
     } else if (is_kw(Keyword::USING) && is_kw(Keyword::SAMPLE, 1)) {
@@ -677,12 +757,16 @@ std::optional<TableSample> Parser::parse_table_sample() {
         s.unit = "%";
     } else {
         s.quantity = Box<Expr>(parse_expr());
-        if (accept_kw(Keyword::PERCENT)) s.unit = "PERCENT";
-        else if (accept_kw(Keyword::ROWS)) s.unit = "ROWS";
+        if (accept_kw(Keyword::PERCENT))
+            s.unit = "PERCENT";
+        else if (accept_kw(Keyword::ROWS))
+            s.unit = "ROWS";
     }
     if (s.parens) expect(TokenKind::RParen, ")");
-    if (accept_kw(Keyword::REPEATABLE)) s.seed_keyword = "REPEATABLE";
-    else if (accept_word("SEED")) s.seed_keyword = "SEED";
+    if (accept_kw(Keyword::REPEATABLE))
+        s.seed_keyword = "REPEATABLE";
+    else if (accept_word("SEED"))
+        s.seed_keyword = "SEED";
     if (!s.seed_keyword.empty()) {
         expect(TokenKind::LParen, "(");
         s.seed = Box<Expr>(parse_expr());
@@ -711,7 +795,7 @@ TableFactor Parser::parse_table_factor() {
                     d.subquery = Box<Query>(parse_query());
                     expect(TokenKind::RParen, ")");
                     d.alias = parse_table_alias();
-                    d.sample = parse_table_sample();
+                    if (auto s = parse_table_sample()) d.sample = Box<TableSample>(std::move(*s));
                     tf.node = Box<DerivedTable>(std::move(d));
                     return parse_table_factor_suffixes(std::move(tf));
                 } catch (ParseFailure& f) {
@@ -745,7 +829,8 @@ TableFactor Parser::parse_table_factor() {
                 next();
                 u.with_offset = true;
                 bool as = accept_kw(Keyword::AS);
-                if (as || (!at_eof() && can_be_table_alias(peek()))) u.offset_alias = parse_identifier();
+                if (as || (!at_eof() && can_be_table_alias(peek())))
+                    u.offset_alias = parse_identifier();
             }
             tf.node = Box<UnnestTable>(std::move(u));
             return parse_table_factor_suffixes(std::move(tf));
@@ -776,19 +861,21 @@ TableFactor Parser::parse_table_factor() {
         }
         NamedTable t;
         t.lateral = lateral;
-        if (is(TokenKind::String) && peek().text[0] == '\'') {
+        if (is(TokenKind::String) && peek().text[0] == '\'' && string_as_name(peek())) {
             const Token& s = next();
-            t.name.parts.push_back(Ident{s.value, s.text[0], SourcePos{s.start.line, s.start.column}});
+            t.name.parts.push_back(
+                Ident{s.value, s.text[0], SourcePos{s.start.line, s.start.column}});
         } else if (is(TokenKind::Placeholder) && peek().text[0] == '@') {
             // Snowflake stage: @stage/path/...
             const Token& first = next();
             std::uint32_t b = first.begin, e = first.end;
             while (!at_eof() && peek().begin == e &&
-                   (is(TokenKind::Slash) || is_word() || is(TokenKind::Period) || is(TokenKind::Number) ||
-                    is(TokenKind::Minus) || is(TokenKind::Placeholder))) {
+                   (is(TokenKind::Slash) || is_word() || is(TokenKind::Period) ||
+                    is(TokenKind::Number) || is(TokenKind::Minus) || is(TokenKind::Placeholder))) {
                 e = next().end;
             }
-            t.name.parts.push_back(Ident{std::string(text_.substr(b, e - b)), 0, SourcePos{first.start.line, first.start.column}});
+            t.name.parts.push_back(Ident{std::string(text_.substr(b, e - b)), 0,
+                                         SourcePos{first.start.line, first.start.column}});
         } else {
             t.name = parse_object_name(true);
         }
@@ -802,7 +889,7 @@ TableFactor Parser::parse_table_factor() {
             expect(TokenKind::FatArrow, "=>");
             v.value = parse_expr();
             expect(TokenKind::RParen, ")");
-            t.version = std::move(v);
+            t.version = Box<TableVersion>(std::move(v));
         } else if (is_kw(Keyword::FOR) && is_kw(Keyword::SYSTEM_TIME, 1)) {
             next();
             next();
@@ -811,10 +898,10 @@ TableFactor Parser::parse_table_factor() {
             TableVersion v;
             v.keyword = "FOR SYSTEM_TIME AS OF";
             v.value = parse_expr();
-            t.version = std::move(v);
+            t.version = Box<TableVersion>(std::move(v));
         }
         t.alias = parse_table_alias();
-        t.sample = parse_table_sample();
+        if (auto s = parse_table_sample()) t.sample = Box<TableSample>(std::move(*s));
         if (t.sample && !t.alias) t.alias = parse_table_alias();
         tf.node = std::move(t);
         return parse_table_factor_suffixes(std::move(tf));
@@ -826,7 +913,8 @@ std::vector<ExprWithAlias> Parser::parse_expr_with_alias_list() {
     do {
         ExprWithAlias e;
         e.expr = parse_expr();
-        if (accept_kw(Keyword::AS)) e.alias = parse_identifier();
+        if (accept_kw(Keyword::AS))
+            e.alias = parse_identifier();
         else if (is_word() && (peek().quote || peek().keyword == Keyword::None))
             e.alias = parse_identifier();
         out.push_back(std::move(e));
@@ -886,8 +974,8 @@ TableFactor Parser::parse_table_factor_suffixes(TableFactor t) {
             t = std::move(n);
             continue;
         }
-        if (is_kw(Keyword::UNPIVOT) &&
-            (is(TokenKind::LParen, 1) || is_kw(Keyword::INCLUDE, 1) || is_kw(Keyword::EXCLUDE, 1))) {
+        if (is_kw(Keyword::UNPIVOT) && (is(TokenKind::LParen, 1) || is_kw(Keyword::INCLUDE, 1) ||
+                                        is_kw(Keyword::EXCLUDE, 1))) {
             next();
             Unpivot u;
             u.table = Box<TableFactor>(std::move(t));
@@ -899,8 +987,10 @@ TableFactor Parser::parse_table_factor_suffixes(TableFactor t) {
                 u.nulls = NullInclusion::ExcludeNulls;
             }
             expect(TokenKind::LParen, "(");
-            if (is(TokenKind::LParen)) u.value = parse_paren_ident_list();
-            else u.value.push_back(parse_identifier());
+            if (is(TokenKind::LParen))
+                u.value = parse_paren_ident_list();
+            else
+                u.value.push_back(parse_identifier());
             expect_kw(Keyword::FOR);
             u.name = parse_identifier();
             expect_kw(Keyword::IN);
@@ -935,12 +1025,17 @@ std::optional<OrderBy> Parser::parse_query_order_by() {
          is_kw(Keyword::FOR, 1) || is_kw(Keyword::SETTINGS, 1))) {
         next();
         ob.all = true;
-        if (accept_kw(Keyword::ASC)) ob.all_direction = OrderDirection::Asc;
-        else if (accept_kw(Keyword::DESC)) ob.all_direction = OrderDirection::Desc;
+        if (accept_kw(Keyword::ASC))
+            ob.all_direction = OrderDirection::Asc;
+        else if (accept_kw(Keyword::DESC))
+            ob.all_direction = OrderDirection::Desc;
         if (accept_kw(Keyword::NULLS)) {
-            if (accept_kw(Keyword::FIRST)) ob.all_nulls = NullsOrder::First;
-            else if (accept_kw(Keyword::LAST)) ob.all_nulls = NullsOrder::Last;
-            else expected_here("FIRST or LAST");
+            if (accept_kw(Keyword::FIRST))
+                ob.all_nulls = NullsOrder::First;
+            else if (accept_kw(Keyword::LAST))
+                ob.all_nulls = NullsOrder::Last;
+            else
+                expected_here("FIRST or LAST");
         }
         return ob;
     }
@@ -985,8 +1080,10 @@ void Parser::parse_limit_offset(Query& q) {
             lc.offset_first = first;
             Offset o;
             o.value = parse_expr();
-            if (accept_kw(Keyword::ROW)) o.rows = OffsetRows::Row;
-            else if (accept_kw(Keyword::ROWS)) o.rows = OffsetRows::Rows;
+            if (accept_kw(Keyword::ROW))
+                o.rows = OffsetRows::Row;
+            else if (accept_kw(Keyword::ROWS))
+                o.rows = OffsetRows::Rows;
             lc.offset = std::move(o);
         } else {
             break;
@@ -994,8 +1091,10 @@ void Parser::parse_limit_offset(Query& q) {
     }
     if (accept_kw(Keyword::FETCH)) {
         Fetch f;
-        if (accept_kw(Keyword::NEXT)) f.next = true;
-        else expect_kw(Keyword::FIRST);
+        if (accept_kw(Keyword::NEXT))
+            f.next = true;
+        else
+            expect_kw(Keyword::FIRST);
         if (!is_kw(Keyword::ROW) && !is_kw(Keyword::ROWS)) {
             f.quantity = Box<Expr>(parse_expr());
             if (accept_kw(Keyword::PERCENT)) f.percent = true;

@@ -9,51 +9,96 @@ namespace quarn::sql {
 
 std::string_view binary_operator_text(BinaryOperator op) {
     switch (op) {
-        case BinaryOperator::Plus: return "+";
-        case BinaryOperator::Minus: return "-";
-        case BinaryOperator::Multiply: return "*";
-        case BinaryOperator::Divide: return "/";
-        case BinaryOperator::Modulo: return "%";
-        case BinaryOperator::IntegerDivide: return "//";
-        case BinaryOperator::DivKeyword: return "DIV";
-        case BinaryOperator::Power: return "**";
-        case BinaryOperator::Caret: return "^";
-        case BinaryOperator::StringConcat: return "||";
-        case BinaryOperator::Eq: return "=";
-        case BinaryOperator::DoubleEq: return "==";
-        case BinaryOperator::NotEq: return "<>";
-        case BinaryOperator::BangEq: return "!=";
-        case BinaryOperator::Lt: return "<";
-        case BinaryOperator::Gt: return ">";
-        case BinaryOperator::LtEq: return "<=";
-        case BinaryOperator::GtEq: return ">=";
-        case BinaryOperator::Spaceship: return "<=>";
-        case BinaryOperator::And: return "AND";
-        case BinaryOperator::Or: return "OR";
-        case BinaryOperator::Xor: return "XOR";
-        case BinaryOperator::BitwiseAnd: return "&";
-        case BinaryOperator::BitwiseOr: return "|";
-        case BinaryOperator::ShiftLeft: return "<<";
-        case BinaryOperator::ShiftRight: return ">>";
-        case BinaryOperator::Arrow: return "->";
-        case BinaryOperator::LongArrow: return "->>";
-        case BinaryOperator::HashArrow: return "#>";
-        case BinaryOperator::HashLongArrow: return "#>>";
-        case BinaryOperator::AtArrow: return "@>";
-        case BinaryOperator::ArrowAt: return "<@";
-        case BinaryOperator::AtAt: return "@@";
-        case BinaryOperator::Overlap: return "&&";
-        case BinaryOperator::Question: return "?";
-        case BinaryOperator::QuestionAnd: return "?&";
-        case BinaryOperator::QuestionPipe: return "?|";
-        case BinaryOperator::RegexMatch: return "~";
-        case BinaryOperator::RegexIMatch: return "~*";
-        case BinaryOperator::RegexNotMatch: return "!~";
-        case BinaryOperator::RegexNotIMatch: return "!~*";
-        case BinaryOperator::LikeMatch: return "~~";
-        case BinaryOperator::ILikeMatch: return "~~*";
-        case BinaryOperator::NotLikeMatch: return "!~~";
-        case BinaryOperator::NotILikeMatch: return "!~~*";
+        case BinaryOperator::Plus:
+            return "+";
+        case BinaryOperator::Minus:
+            return "-";
+        case BinaryOperator::Multiply:
+            return "*";
+        case BinaryOperator::Divide:
+            return "/";
+        case BinaryOperator::Modulo:
+            return "%";
+        case BinaryOperator::IntegerDivide:
+            return "//";
+        case BinaryOperator::DivKeyword:
+            return "DIV";
+        case BinaryOperator::Power:
+            return "**";
+        case BinaryOperator::Caret:
+            return "^";
+        case BinaryOperator::StringConcat:
+            return "||";
+        case BinaryOperator::Eq:
+            return "=";
+        case BinaryOperator::DoubleEq:
+            return "==";
+        case BinaryOperator::NotEq:
+            return "<>";
+        case BinaryOperator::BangEq:
+            return "!=";
+        case BinaryOperator::Lt:
+            return "<";
+        case BinaryOperator::Gt:
+            return ">";
+        case BinaryOperator::LtEq:
+            return "<=";
+        case BinaryOperator::GtEq:
+            return ">=";
+        case BinaryOperator::Spaceship:
+            return "<=>";
+        case BinaryOperator::And:
+            return "AND";
+        case BinaryOperator::Or:
+            return "OR";
+        case BinaryOperator::Xor:
+            return "XOR";
+        case BinaryOperator::BitwiseAnd:
+            return "&";
+        case BinaryOperator::BitwiseOr:
+            return "|";
+        case BinaryOperator::ShiftLeft:
+            return "<<";
+        case BinaryOperator::ShiftRight:
+            return ">>";
+        case BinaryOperator::Arrow:
+            return "->";
+        case BinaryOperator::LongArrow:
+            return "->>";
+        case BinaryOperator::HashArrow:
+            return "#>";
+        case BinaryOperator::HashLongArrow:
+            return "#>>";
+        case BinaryOperator::AtArrow:
+            return "@>";
+        case BinaryOperator::ArrowAt:
+            return "<@";
+        case BinaryOperator::AtAt:
+            return "@@";
+        case BinaryOperator::Overlap:
+            return "&&";
+        case BinaryOperator::Question:
+            return "?";
+        case BinaryOperator::QuestionAnd:
+            return "?&";
+        case BinaryOperator::QuestionPipe:
+            return "?|";
+        case BinaryOperator::RegexMatch:
+            return "~";
+        case BinaryOperator::RegexIMatch:
+            return "~*";
+        case BinaryOperator::RegexNotMatch:
+            return "!~";
+        case BinaryOperator::RegexNotIMatch:
+            return "!~*";
+        case BinaryOperator::LikeMatch:
+            return "~~";
+        case BinaryOperator::ILikeMatch:
+            return "~~*";
+        case BinaryOperator::NotLikeMatch:
+            return "!~~";
+        case BinaryOperator::NotILikeMatch:
+            return "!~~*";
     }
     return "?";
 }
@@ -69,33 +114,55 @@ overloaded(Fs...) -> overloaded<Fs...>;
 
 const char* quantifier_text(SetQuantifier q) {
     switch (q) {
-        case SetQuantifier::All: return " ALL";
-        case SetQuantifier::Distinct: return " DISTINCT";
-        case SetQuantifier::ByName: return " BY NAME";
-        case SetQuantifier::AllByName: return " ALL BY NAME";
-        case SetQuantifier::DistinctByName: return " DISTINCT BY NAME";
-        default: return "";
+        case SetQuantifier::All:
+            return " ALL";
+        case SetQuantifier::Distinct:
+            return " DISTINCT";
+        case SetQuantifier::ByName:
+            return " BY NAME";
+        case SetQuantifier::AllByName:
+            return " ALL BY NAME";
+        case SetQuantifier::DistinctByName:
+            return " DISTINCT BY NAME";
+        default:
+            return "";
     }
 }
 
 const char* join_text(JoinKind k) {
     switch (k) {
-        case JoinKind::Inner: return "JOIN";
-        case JoinKind::Left: return "LEFT JOIN";
-        case JoinKind::Right: return "RIGHT JOIN";
-        case JoinKind::Full: return "FULL JOIN";
-        case JoinKind::Cross: return "CROSS JOIN";
-        case JoinKind::Semi: return "SEMI JOIN";
-        case JoinKind::Anti: return "ANTI JOIN";
-        case JoinKind::LeftSemi: return "LEFT SEMI JOIN";
-        case JoinKind::LeftAnti: return "LEFT ANTI JOIN";
-        case JoinKind::RightSemi: return "RIGHT SEMI JOIN";
-        case JoinKind::RightAnti: return "RIGHT ANTI JOIN";
-        case JoinKind::Positional: return "POSITIONAL JOIN";
-        case JoinKind::AsOf: return "ASOF JOIN";
-        case JoinKind::LeftAsOf: return "ASOF LEFT JOIN";
-        case JoinKind::CrossApply: return "CROSS APPLY";
-        case JoinKind::OuterApply: return "OUTER APPLY";
+        case JoinKind::Inner:
+            return "JOIN";
+        case JoinKind::Left:
+            return "LEFT JOIN";
+        case JoinKind::Right:
+            return "RIGHT JOIN";
+        case JoinKind::Full:
+            return "FULL JOIN";
+        case JoinKind::Cross:
+            return "CROSS JOIN";
+        case JoinKind::Semi:
+            return "SEMI JOIN";
+        case JoinKind::Anti:
+            return "ANTI JOIN";
+        case JoinKind::LeftSemi:
+            return "LEFT SEMI JOIN";
+        case JoinKind::LeftAnti:
+            return "LEFT ANTI JOIN";
+        case JoinKind::RightSemi:
+            return "RIGHT SEMI JOIN";
+        case JoinKind::RightAnti:
+            return "RIGHT ANTI JOIN";
+        case JoinKind::Positional:
+            return "POSITIONAL JOIN";
+        case JoinKind::AsOf:
+            return "ASOF JOIN";
+        case JoinKind::LeftAsOf:
+            return "ASOF LEFT JOIN";
+        case JoinKind::CrossApply:
+            return "CROSS APPLY";
+        case JoinKind::OuterApply:
+            return "OUTER APPLY";
     }
     return "JOIN";
 }
@@ -149,10 +216,18 @@ struct R {
     void order_item(const OrderByItem& it) {
         expr(it.expr);
         switch (it.direction) {
-            case OrderDirection::Asc: o += " ASC"; break;
-            case OrderDirection::Desc: o += " DESC"; break;
-            case OrderDirection::Using: o += " USING "; o += it.using_operator; break;
-            default: break;
+            case OrderDirection::Asc:
+                o += " ASC";
+                break;
+            case OrderDirection::Desc:
+                o += " DESC";
+                break;
+            case OrderDirection::Using:
+                o += " USING ";
+                o += it.using_operator;
+                break;
+            default:
+                break;
         }
         if (it.nulls == NullsOrder::First) o += " NULLS FIRST";
         if (it.nulls == NullsOrder::Last) o += " NULLS LAST";
@@ -222,7 +297,9 @@ struct R {
         if (w.frame) {
             space();
             const WindowFrame& f = *w.frame;
-            o += f.units == FrameUnits::Rows ? "ROWS " : f.units == FrameUnits::Range ? "RANGE " : "GROUPS ";
+            o += f.units == FrameUnits::Rows    ? "ROWS "
+                 : f.units == FrameUnits::Range ? "RANGE "
+                                                : "GROUPS ";
             if (f.between) {
                 o += "BETWEEN ";
                 bound(f.start);
@@ -232,27 +309,50 @@ struct R {
                 bound(f.start);
             }
             switch (f.exclusion) {
-                case FrameExclusion::CurrentRow: o += " EXCLUDE CURRENT ROW"; break;
-                case FrameExclusion::Group: o += " EXCLUDE GROUP"; break;
-                case FrameExclusion::Ties: o += " EXCLUDE TIES"; break;
-                case FrameExclusion::NoOthers: o += " EXCLUDE NO OTHERS"; break;
-                default: break;
+                case FrameExclusion::CurrentRow:
+                    o += " EXCLUDE CURRENT ROW";
+                    break;
+                case FrameExclusion::Group:
+                    o += " EXCLUDE GROUP";
+                    break;
+                case FrameExclusion::Ties:
+                    o += " EXCLUDE TIES";
+                    break;
+                case FrameExclusion::NoOthers:
+                    o += " EXCLUDE NO OTHERS";
+                    break;
+                default:
+                    break;
             }
         }
     }
     void bound(const FrameBound& b) {
         switch (b.kind) {
-            case FrameBoundKind::CurrentRow: o += "CURRENT ROW"; break;
-            case FrameBoundKind::UnboundedPreceding: o += "UNBOUNDED PRECEDING"; break;
-            case FrameBoundKind::UnboundedFollowing: o += "UNBOUNDED FOLLOWING"; break;
-            case FrameBoundKind::Preceding: expr(*b.value); o += " PRECEDING"; break;
-            case FrameBoundKind::Following: expr(*b.value); o += " FOLLOWING"; break;
+            case FrameBoundKind::CurrentRow:
+                o += "CURRENT ROW";
+                break;
+            case FrameBoundKind::UnboundedPreceding:
+                o += "UNBOUNDED PRECEDING";
+                break;
+            case FrameBoundKind::UnboundedFollowing:
+                o += "UNBOUNDED FOLLOWING";
+                break;
+            case FrameBoundKind::Preceding:
+                expr(*b.value);
+                o += " PRECEDING";
+                break;
+            case FrameBoundKind::Following:
+                expr(*b.value);
+                o += " FOLLOWING";
+                break;
         }
     }
     void arg(const FunctionArg& a) {
         if (a.name) {
             ident(*a.name);
-            o += a.op == ArgOperator::Assign ? " := " : a.op == ArgOperator::Equals ? " = " : " => ";
+            o += a.op == ArgOperator::Assign   ? " := "
+                 : a.op == ArgOperator::Equals ? " = "
+                                               : " => ";
         }
         expr(a.value);
     }
@@ -328,15 +428,25 @@ struct R {
                 [&](const Placeholder& p) { o += p.text; },
                 [&](const UnaryOp& u) {
                     switch (u.op) {
-                        case UnaryOperator::Plus: o += '+'; break;
-                        case UnaryOperator::Minus: o += '-'; break;
-                        case UnaryOperator::Not: o += "NOT "; break;
-                        case UnaryOperator::BitwiseNot: o += '~'; break;
+                        case UnaryOperator::Plus:
+                            o += '+';
+                            break;
+                        case UnaryOperator::Minus:
+                            o += '-';
+                            break;
+                        case UnaryOperator::Not:
+                            o += "NOT ";
+                            break;
+                        case UnaryOperator::BitwiseNot:
+                            o += '~';
+                            break;
                     }
                     std::size_t at = o.size();
                     expr(*u.expr);
-                    // "- -x" must not become "--x", a comment.
-                    if (u.op == UnaryOperator::Minus && at < o.size() && o[at] == '-') o.insert(at, 1, ' ');
+                    // "- -x" must not become "--x" (a comment), nor "~ ~x" "~~x" (an operator).
+                    if (u.op != UnaryOperator::Not && at < o.size() &&
+                        std::string_view("+-~*/!@#<>=|&^%?").find(o[at]) != std::string_view::npos)
+                        o.insert(at, 1, ' ');
                 },
                 [&](const BinaryOp& b) {
                     expr(*b.left);
@@ -348,7 +458,10 @@ struct R {
                 [&](const IsCheck& c) {
                     expr(*c.expr);
                     o += c.negated ? " IS NOT " : " IS ";
-                    o += c.kind == IsKind::Null ? "NULL" : c.kind == IsKind::True ? "TRUE" : c.kind == IsKind::False ? "FALSE" : "UNKNOWN";
+                    o += c.kind == IsKind::Null    ? "NULL"
+                         : c.kind == IsKind::True  ? "TRUE"
+                         : c.kind == IsKind::False ? "FALSE"
+                                                   : "UNKNOWN";
                 },
                 [&](const IsDistinctFrom& d) {
                     expr(*d.left);
@@ -384,11 +497,21 @@ struct R {
                     expr(*l.expr);
                     o += l.negated ? " NOT " : " ";
                     switch (l.kind) {
-                        case LikeKind::Like: o += "LIKE "; break;
-                        case LikeKind::ILike: o += "ILIKE "; break;
-                        case LikeKind::SimilarTo: o += "SIMILAR TO "; break;
-                        case LikeKind::RLike: o += "RLIKE "; break;
-                        case LikeKind::Regexp: o += "REGEXP "; break;
+                        case LikeKind::Like:
+                            o += "LIKE ";
+                            break;
+                        case LikeKind::ILike:
+                            o += "ILIKE ";
+                            break;
+                        case LikeKind::SimilarTo:
+                            o += "SIMILAR TO ";
+                            break;
+                        case LikeKind::RLike:
+                            o += "RLIKE ";
+                            break;
+                        case LikeKind::Regexp:
+                            o += "REGEXP ";
+                            break;
                     }
                     if (l.quantifier == Quantifier::Any) o += "ANY ";
                     if (l.quantifier == Quantifier::All) o += "ALL ";
@@ -403,7 +526,9 @@ struct R {
                     expr(*a.left);
                     o += ' ';
                     o += binary_operator_text(a.op);
-                    o += a.quantifier == Quantifier::Any ? " ANY " : a.quantifier == Quantifier::All ? " ALL " : " SOME ";
+                    o += a.quantifier == Quantifier::Any   ? " ANY "
+                         : a.quantifier == Quantifier::All ? " ALL "
+                                                           : " SOME ";
                     expr(*a.right);
                 },
                 [&](const Extract& x) {
@@ -421,6 +546,7 @@ struct R {
                 [&](const Tuple& t) {
                     o += '(';
                     exprs(t.items);
+                    if (t.items.size() == 1) o += ',';  // "(a,)": a tuple, not parentheses
                     o += ')';
                 },
                 [&](const Box<Array>& ab) {
@@ -504,7 +630,9 @@ struct R {
                     wildcard_options(w.options.get());
                 },
                 [&](const GroupingSet& g) {
-                    o += g.kind == GroupingKind::Rollup ? "ROLLUP (" : g.kind == GroupingKind::Cube ? "CUBE (" : "GROUPING SETS (";
+                    o += g.kind == GroupingKind::Rollup ? "ROLLUP ("
+                         : g.kind == GroupingKind::Cube ? "CUBE ("
+                                                        : "GROUPING SETS (";
                     exprs(g.items);
                     o += ')';
                 },
@@ -551,7 +679,9 @@ struct R {
                         o += c.type.text;
                         return;
                     }
-                    o += c.kind == CastKind::Cast ? "CAST(" : c.kind == CastKind::TryCast ? "TRY_CAST(" : "SAFE_CAST(";
+                    o += c.kind == CastKind::Cast      ? "CAST("
+                         : c.kind == CastKind::TryCast ? "TRY_CAST("
+                                                       : "SAFE_CAST(";
                     expr(c.expr);
                     o += " AS ";
                     o += c.type.text;
@@ -576,6 +706,8 @@ struct R {
                 [&](const Box<Function>& f) { function(*f); },
                 [&](const Box<FieldAccess>& f) {
                     expr(*f->expr);
+                    // "52 .a" must not become "52.a", a number followed by a name.
+                    if (f->expr->is_numeric_literal()) o += ' ';
                     for (const auto& i : f->fields) {
                         o += '.';
                         ident(i);
@@ -645,7 +777,7 @@ struct R {
             o += ')';
         }
     }
-    void sample(const std::optional<TableSample>& s) {
+    void sample(const Box<TableSample>& s) {
         if (!s) return;
         o += ' ';
         o += s->keyword;
@@ -655,7 +787,8 @@ struct R {
         }
         o += s->parens ? " (" : " ";
         expr(*s->quantity);
-        if (s->unit == "%") o += '%';
+        if (s->unit == "%")
+            o += '%';
         else if (!s->unit.empty()) {
             o += ' ';
             o += s->unit;
@@ -683,117 +816,116 @@ struct R {
         with_stack([&] { table_factor_inner(t); });
     }
     void table_factor_inner(const TableFactor& t) {
-        std::visit(
-            overloaded{
-                [&](const NamedTable& n) {
-                    if (n.lateral) o += "LATERAL ";
-                    name(n.name);
-                    if (n.args) {
-                        o += '(';
-                        args(*n.args);
-                        o += ')';
-                    }
-                    if (n.version) {
-                        o += ' ';
-                        o += n.version->keyword;
-                        if (n.version->keyword == "FOR SYSTEM_TIME AS OF") {
-                            o += ' ';
-                            expr(n.version->value);
-                        } else {
-                            o += " (";
-                            o += n.version->kind;
-                            o += " => ";
-                            expr(n.version->value);
-                            o += ')';
-                        }
-                    }
-                    alias(n.alias);
-                    sample(n.sample);
-                },
-                [&](const Box<DerivedTable>& d) {
-                    if (d->lateral) o += "LATERAL ";
-                    if (d->parens) o += '(';
-                    query(*d->subquery);
-                    if (d->parens) o += ')';
-                    alias(d->alias);
-                    sample(d->sample);
-                },
-                [&](const Box<TableFunction>& f) {
-                    if (f->lateral) o += "LATERAL ";
-                    o += "TABLE(";
-                    expr(f->expr);
-                    o += ')';
-                    alias(f->alias);
-                },
-                [&](const Box<UnnestTable>& u) {
-                    o += "UNNEST(";
-                    exprs(u->exprs);
-                    o += ')';
-                    if (u->with_ordinality) o += " WITH ORDINALITY";
-                    alias(u->alias);
-                    if (u->with_offset) {
-                        o += " WITH OFFSET";
-                        if (u->offset_alias) {
-                            o += " AS ";
-                            ident(*u->offset_alias);
-                        }
-                    }
-                },
-                [&](const Box<NestedJoin>& n) {
-                    o += '(';
-                    table_with_joins(*n->inner);
-                    o += ')';
-                    alias(n->alias);
-                },
-                [&](const Box<Pivot>& p) {
-                    table_factor(*p->table);
-                    o += " PIVOT(";
-                    expr_aliases(p->aggregates);
-                    o += " FOR ";
-                    exprs(p->for_columns);
-                    o += " IN (";
-                    if (p->in_any) {
-                        o += "ANY";
-                        if (!p->any_order_by.empty()) {
-                            o += " ORDER BY ";
-                            order_items(p->any_order_by);
-                        }
-                    } else if (p->in_subquery) {
-                        query(*p->in_subquery);
-                    } else {
-                        expr_aliases(p->in_values);
-                    }
-                    o += ')';
-                    if (p->default_on_null) {
-                        o += " DEFAULT ON NULL (";
-                        expr(*p->default_on_null);
-                        o += ')';
-                    }
-                    o += ')';
-                    alias(p->alias);
-                },
-                [&](const Box<Unpivot>& u) {
-                    table_factor(*u->table);
-                    o += " UNPIVOT";
-                    if (u->nulls == NullInclusion::IncludeNulls) o += " INCLUDE NULLS";
-                    if (u->nulls == NullInclusion::ExcludeNulls) o += " EXCLUDE NULLS";
-                    o += '(';
-                    if (u->value.size() == 1) {
-                        ident(u->value[0]);
-                    } else {
-                        o += '(';
-                        idents(u->value);
-                        o += ')';
-                    }
-                    o += " FOR ";
-                    ident(u->name);
-                    o += " IN (";
-                    expr_aliases(u->columns);
-                    o += "))";
-                    alias(u->alias);
-                },
-            },
-            t.node);
+        std::visit(overloaded{
+                       [&](const NamedTable& n) {
+                           if (n.lateral) o += "LATERAL ";
+                           name(n.name);
+                           if (n.args) {
+                               o += '(';
+                               args(*n.args);
+                               o += ')';
+                           }
+                           if (n.version) {
+                               o += ' ';
+                               o += n.version->keyword;
+                               if (n.version->keyword == "FOR SYSTEM_TIME AS OF") {
+                                   o += ' ';
+                                   expr(n.version->value);
+                               } else {
+                                   o += " (";
+                                   o += n.version->kind;
+                                   o += " => ";
+                                   expr(n.version->value);
+                                   o += ')';
+                               }
+                           }
+                           alias(n.alias);
+                           sample(n.sample);
+                       },
+                       [&](const Box<DerivedTable>& d) {
+                           if (d->lateral) o += "LATERAL ";
+                           if (d->parens) o += '(';
+                           query(*d->subquery);
+                           if (d->parens) o += ')';
+                           alias(d->alias);
+                           sample(d->sample);
+                       },
+                       [&](const Box<TableFunction>& f) {
+                           if (f->lateral) o += "LATERAL ";
+                           o += "TABLE(";
+                           expr(f->expr);
+                           o += ')';
+                           alias(f->alias);
+                       },
+                       [&](const Box<UnnestTable>& u) {
+                           o += "UNNEST(";
+                           exprs(u->exprs);
+                           o += ')';
+                           if (u->with_ordinality) o += " WITH ORDINALITY";
+                           alias(u->alias);
+                           if (u->with_offset) {
+                               o += " WITH OFFSET";
+                               if (u->offset_alias) {
+                                   o += " AS ";
+                                   ident(*u->offset_alias);
+                               }
+                           }
+                       },
+                       [&](const Box<NestedJoin>& n) {
+                           o += '(';
+                           table_with_joins(*n->inner);
+                           o += ')';
+                           alias(n->alias);
+                       },
+                       [&](const Box<Pivot>& p) {
+                           table_factor(*p->table);
+                           o += " PIVOT(";
+                           expr_aliases(p->aggregates);
+                           o += " FOR ";
+                           exprs(p->for_columns);
+                           o += " IN (";
+                           if (p->in_any) {
+                               o += "ANY";
+                               if (!p->any_order_by.empty()) {
+                                   o += " ORDER BY ";
+                                   order_items(p->any_order_by);
+                               }
+                           } else if (p->in_subquery) {
+                               query(*p->in_subquery);
+                           } else {
+                               expr_aliases(p->in_values);
+                           }
+                           o += ')';
+                           if (p->default_on_null) {
+                               o += " DEFAULT ON NULL (";
+                               expr(*p->default_on_null);
+                               o += ')';
+                           }
+                           o += ')';
+                           alias(p->alias);
+                       },
+                       [&](const Box<Unpivot>& u) {
+                           table_factor(*u->table);
+                           o += " UNPIVOT";
+                           if (u->nulls == NullInclusion::IncludeNulls) o += " INCLUDE NULLS";
+                           if (u->nulls == NullInclusion::ExcludeNulls) o += " EXCLUDE NULLS";
+                           o += '(';
+                           if (u->value.size() == 1) {
+                               ident(u->value[0]);
+                           } else {
+                               o += '(';
+                               idents(u->value);
+                               o += ')';
+                           }
+                           o += " FOR ";
+                           ident(u->name);
+                           o += " IN (";
+                           expr_aliases(u->columns);
+                           o += "))";
+                           alias(u->alias);
+                       },
+                   },
+                   t.node);
     }
     void table_with_joins(const TableWithJoins& t) {
         table_factor(t.relation);
@@ -830,7 +962,9 @@ struct R {
     }
     void select_item(const SelectItem& i) {
         switch (i.kind) {
-            case SelectItemKind::UnnamedExpr: expr(i.expr); break;
+            case SelectItemKind::UnnamedExpr:
+                expr(i.expr);
+                break;
             case SelectItemKind::ExprWithAlias:
                 expr(i.expr);
                 o += " AS ";
@@ -898,8 +1032,10 @@ struct R {
         }
         if (s.group_by) {
             o += " GROUP BY ";
-            if (s.group_by->all) o += "ALL";
-            else exprs(s.group_by->exprs);
+            if (s.group_by->all)
+                o += "ALL";
+            else
+                exprs(s.group_by->exprs);
         }
         if (s.having) {
             o += " HAVING ";
@@ -937,7 +1073,10 @@ struct R {
                        [&](const Box<Select>& sel) { select(*sel); },
                        [&](const SetOperation& op) {
                            set_expr(*op.left);
-                           o += op.op == SetOperator::Union ? " UNION" : op.op == SetOperator::Except ? " EXCEPT" : op.op == SetOperator::Intersect ? " INTERSECT" : " MINUS";
+                           o += op.op == SetOperator::Union       ? " UNION"
+                                : op.op == SetOperator::Except    ? " EXCEPT"
+                                : op.op == SetOperator::Intersect ? " INTERSECT"
+                                                                  : " MINUS";
                            o += quantifier_text(op.quantifier);
                            o += ' ';
                            set_expr(*op.right);
@@ -1029,7 +1168,8 @@ struct R {
         if (q.limit) {
             const LimitClause& l = *q.limit;
             auto limit_part = [&] {
-                if (l.limit_all) o += " LIMIT ALL";
+                if (l.limit_all)
+                    o += " LIMIT ALL";
                 else if (l.limit) {
                     o += " LIMIT ";
                     expr(*l.limit);
@@ -1180,287 +1320,308 @@ struct R {
         with_stack([&] { statement_inner(s); });
     }
     void statement_inner(const Statement& s) {
-        std::visit(
-            overloaded{
-                [&](const Query& q) { query(q); },
-                [&](const Insert& i) {
-                    o += "INSERT";
-                    if (i.or_ == InsertOr::Replace) o += " OR REPLACE";
-                    if (i.or_ == InsertOr::Ignore) o += " OR IGNORE";
-                    if (i.overwrite) o += " OVERWRITE";
-                    if (i.into) o += " INTO";
-                    if (i.table_keyword) o += " TABLE";
-                    o += ' ';
-                    name(i.table);
-                    if (i.alias) {
-                        o += " AS ";
-                        ident(i.alias->name);
-                    }
-                    if (!i.columns.empty()) {
-                        o += " (";
-                        idents(i.columns);
-                        o += ')';
-                    }
-                    if (i.default_values) o += " DEFAULT VALUES";
-                    if (i.source) {
-                        o += ' ';
-                        query(*i.source);
-                    }
-                    returning(i.returning);
-                },
-                [&](const Update& u) {
-                    o += "UPDATE ";
-                    table_with_joins(u.table);
-                    o += " SET ";
-                    assignments(u.assignments);
-                    if (!u.from.empty()) {
-                        o += " FROM ";
-                        from_list(u.from);
-                    }
-                    if (u.where) {
-                        o += " WHERE ";
-                        expr(*u.where);
-                    }
-                    returning(u.returning);
-                },
-                [&](const Delete& d) {
-                    o += d.from_keyword ? "DELETE FROM " : "DELETE ";
-                    from_list(d.from);
-                    if (!d.using_.empty()) {
-                        o += " USING ";
-                        from_list(d.using_);
-                    }
-                    if (d.where) {
-                        o += " WHERE ";
-                        expr(*d.where);
-                    }
-                    if (!d.order_by.empty()) {
-                        o += " ORDER BY ";
-                        order_items(d.order_by);
-                    }
-                    if (d.limit) {
-                        o += " LIMIT ";
-                        expr(*d.limit);
-                    }
-                    returning(d.returning);
-                },
-                [&](const Merge& m) {
-                    o += m.into ? "MERGE INTO " : "MERGE ";
-                    table_factor(m.target);
-                    o += " USING ";
-                    table_factor(m.source);
-                    o += " ON ";
-                    expr(m.on);
-                    for (const auto& c : m.clauses) {
-                        switch (c.match) {
-                            case MergeMatch::Matched: o += " WHEN MATCHED"; break;
-                            case MergeMatch::NotMatched: o += " WHEN NOT MATCHED"; break;
-                            case MergeMatch::NotMatchedByTarget: o += " WHEN NOT MATCHED BY TARGET"; break;
-                            case MergeMatch::NotMatchedBySource: o += " WHEN NOT MATCHED BY SOURCE"; break;
-                        }
-                        if (c.predicate) {
-                            o += " AND ";
-                            expr(*c.predicate);
-                        }
-                        o += " THEN ";
-                        switch (c.action) {
-                            case MergeActionKind::Update:
-                                o += "UPDATE SET ";
-                                assignments(c.assignments);
-                                break;
-                            case MergeActionKind::Delete: o += "DELETE"; break;
-                            case MergeActionKind::InsertRow: o += "INSERT ROW"; break;
-                            case MergeActionKind::InsertDefault: o += "INSERT DEFAULT VALUES"; break;
-                            case MergeActionKind::Insert:
-                                o += "INSERT ";
-                                if (!c.columns.empty()) {
-                                    o += '(';
-                                    idents(c.columns);
-                                    o += ") ";
-                                }
-                                o += "VALUES (";
-                                exprs(c.values);
-                                o += ')';
-                                break;
-                        }
-                    }
-                },
-                [&](const CreateTable& c) {
-                    o += "CREATE ";
-                    if (c.or_replace) o += "OR REPLACE ";
-                    if (!c.modifier.empty()) {
-                        o += c.modifier;
-                        o += ' ';
-                    }
-                    o += "TABLE ";
-                    if (c.if_not_exists) o += "IF NOT EXISTS ";
-                    name(c.name);
-                    if (!c.columns.empty()) {
-                        o += " (";
-                        for (std::size_t k = 0; k < c.columns.size(); ++k) {
-                            if (k) o += ", ";
-                            ident(c.columns[k].name);
-                            o += ' ';
-                            o += c.columns[k].type.text;
-                            if (!c.columns[k].constraints.empty()) {
-                                o += ' ';
-                                o += c.columns[k].constraints;
-                            }
-                        }
-                        o += ')';
-                    }
-                    if (c.copy_grants) o += " COPY GRANTS";
-                    if (!c.options.empty()) options(c.options);
-                    if (c.partition_by) {
-                        o += " PARTITION BY ";
-                        expr(*c.partition_by);
-                    }
-                    if (!c.cluster_by.empty()) {
-                        o += " CLUSTER BY ";
-                        if (c.cluster_parens) o += '(';
-                        exprs(c.cluster_by);
-                        if (c.cluster_parens) o += ')';
-                    }
-                    if (c.like) {
-                        o += c.clone ? " CLONE " : " LIKE ";
-                        name(*c.like);
-                    }
-                    if (c.query) {
-                        o += " AS ";
-                        query(*c.query);
-                    }
-                },
-                [&](const CreateView& v) {
-                    o += "CREATE ";
-                    if (v.or_replace) o += "OR REPLACE ";
-                    if (!v.modifier.empty()) {
-                        o += v.modifier;
-                        o += ' ';
-                    }
-                    if (v.secure) o += "SECURE ";
-                    if (v.materialized) o += "MATERIALIZED ";
-                    o += "VIEW ";
-                    if (v.if_not_exists) o += "IF NOT EXISTS ";
-                    name(v.name);
-                    if (!v.columns.empty()) {
-                        o += " (";
-                        idents(v.columns);
-                        o += ')';
-                    }
-                    if (v.copy_grants) o += " COPY GRANTS";
-                    if (!v.options.empty()) options(v.options);
-                    o += " AS ";
-                    query(*v.query);
-                },
-                [&](const Explain& e) {
-                    o += e.describe ? "DESCRIBE" : "EXPLAIN";
-                    if (e.analyze) o += " ANALYZE";
-                    if (e.verbose) o += " VERBOSE";
-                    if (!e.format.empty()) {
-                        o += ' ';
-                        o += e.format;
-                    }
-                    o += ' ';
-                    statement(*e.statement);
-                },
-                [&](const SetVariable& v) {
-                    o += "SET ";
-                    if (!v.scope.empty()) {
-                        o += v.scope;
-                        o += ' ';
-                    }
-                    if (v.parens) o += '(';
-                    for (std::size_t k = 0; k < v.names.size(); ++k) {
-                        if (k) o += ", ";
-                        name(v.names[k]);
-                    }
-                    if (v.parens) o += ')';
-                    o += " = ";
-                    if (v.parens) o += '(';
-                    exprs(v.values);
-                    if (v.parens) o += ')';
-                },
-                [&](const AlterSession& a) {
-                    o += "ALTER SESSION ";
-                    if (a.unset) {
-                        o += "UNSET ";
-                        idents(a.names);
-                    } else {
-                        o += "SET";
-                        for (const auto& opt : a.options) {
-                            o += ' ';
-                            ident(opt.name);
-                            o += " = ";
-                            expr(opt.value);
-                        }
-                    }
-                },
-                [&](const Use& u) {
-                    o += "USE ";
-                    if (!u.kind.empty()) {
-                        o += u.kind;
-                        o += ' ';
-                    }
-                    name(u.name);
-                },
-                [&](const Transaction& t) {
-                    switch (t.kind) {
-                        case TransactionKind::Begin: o += "BEGIN"; break;
-                        case TransactionKind::Start: o += "START"; break;
-                        case TransactionKind::Commit: o += "COMMIT"; break;
-                        case TransactionKind::Rollback: o += "ROLLBACK"; break;
-                    }
-                    if (!t.modifier.empty()) {
-                        o += ' ';
-                        o += t.modifier;
-                    }
-                },
-                [&](const Block& b) {
-                    o += "BEGIN ";
-                    for (const auto& st : b.statements) {
-                        statement(st);
-                        o += "; ";
-                    }
-                    o += "END";
-                },
-                [&](const Declare& d) {
-                    o += "DECLARE ";
-                    idents(d.names);
-                    if (d.type) {
-                        o += ' ';
-                        o += d.type->text;
-                    }
-                    if (d.default_value) {
-                        o += " DEFAULT ";
-                        expr(*d.default_value);
-                    }
-                },
-                [&](const Drop& d) {
-                    o += "DROP ";
-                    o += d.object_type;
-                    if (d.if_exists) o += " IF EXISTS";
-                    o += ' ';
-                    for (std::size_t k = 0; k < d.names.size(); ++k) {
-                        if (k) o += ", ";
-                        name(d.names[k]);
-                    }
-                    if (!d.behavior.empty()) {
-                        o += ' ';
-                        o += d.behavior;
-                    }
-                },
-                [&](const Truncate& t) {
-                    o += "TRUNCATE ";
-                    if (t.table_keyword) o += "TABLE ";
-                    if (t.if_exists) o += "IF EXISTS ";
-                    name(t.name);
-                },
-                [&](const Call& c) {
-                    o += "CALL ";
-                    expr(c.function);
-                },
-            },
-            s.node);
+        std::visit(overloaded{
+                       [&](const Query& q) { query(q); },
+                       [&](const Insert& i) {
+                           o += "INSERT";
+                           if (i.or_ == InsertOr::Replace) o += " OR REPLACE";
+                           if (i.or_ == InsertOr::Ignore) o += " OR IGNORE";
+                           if (i.overwrite) o += " OVERWRITE";
+                           if (i.into) o += " INTO";
+                           if (i.table_keyword) o += " TABLE";
+                           o += ' ';
+                           name(i.table);
+                           if (i.alias) {
+                               o += " AS ";
+                               ident(i.alias->name);
+                           }
+                           if (!i.columns.empty()) {
+                               o += " (";
+                               idents(i.columns);
+                               o += ')';
+                           }
+                           if (i.default_values) o += " DEFAULT VALUES";
+                           if (i.source) {
+                               o += ' ';
+                               query(*i.source);
+                           }
+                           returning(i.returning);
+                       },
+                       [&](const Update& u) {
+                           o += "UPDATE ";
+                           table_with_joins(u.table);
+                           o += " SET ";
+                           assignments(u.assignments);
+                           if (!u.from.empty()) {
+                               o += " FROM ";
+                               from_list(u.from);
+                           }
+                           if (u.where) {
+                               o += " WHERE ";
+                               expr(*u.where);
+                           }
+                           returning(u.returning);
+                       },
+                       [&](const Delete& d) {
+                           o += d.from_keyword ? "DELETE FROM " : "DELETE ";
+                           from_list(d.from);
+                           if (!d.using_.empty()) {
+                               o += " USING ";
+                               from_list(d.using_);
+                           }
+                           if (d.where) {
+                               o += " WHERE ";
+                               expr(*d.where);
+                           }
+                           if (!d.order_by.empty()) {
+                               o += " ORDER BY ";
+                               order_items(d.order_by);
+                           }
+                           if (d.limit) {
+                               o += " LIMIT ";
+                               expr(*d.limit);
+                           }
+                           returning(d.returning);
+                       },
+                       [&](const Merge& m) {
+                           o += m.into ? "MERGE INTO " : "MERGE ";
+                           table_factor(m.target);
+                           o += " USING ";
+                           table_factor(m.source);
+                           o += " ON ";
+                           expr(m.on);
+                           for (const auto& c : m.clauses) {
+                               switch (c.match) {
+                                   case MergeMatch::Matched:
+                                       o += " WHEN MATCHED";
+                                       break;
+                                   case MergeMatch::NotMatched:
+                                       o += " WHEN NOT MATCHED";
+                                       break;
+                                   case MergeMatch::NotMatchedByTarget:
+                                       o += " WHEN NOT MATCHED BY TARGET";
+                                       break;
+                                   case MergeMatch::NotMatchedBySource:
+                                       o += " WHEN NOT MATCHED BY SOURCE";
+                                       break;
+                               }
+                               if (c.predicate) {
+                                   o += " AND ";
+                                   expr(*c.predicate);
+                               }
+                               o += " THEN ";
+                               switch (c.action) {
+                                   case MergeActionKind::Update:
+                                       o += "UPDATE SET ";
+                                       assignments(c.assignments);
+                                       break;
+                                   case MergeActionKind::Delete:
+                                       o += "DELETE";
+                                       break;
+                                   case MergeActionKind::InsertRow:
+                                       o += "INSERT ROW";
+                                       break;
+                                   case MergeActionKind::InsertDefault:
+                                       o += "INSERT DEFAULT VALUES";
+                                       break;
+                                   case MergeActionKind::Insert:
+                                       o += "INSERT ";
+                                       if (!c.columns.empty()) {
+                                           o += '(';
+                                           idents(c.columns);
+                                           o += ") ";
+                                       }
+                                       o += "VALUES (";
+                                       exprs(c.values);
+                                       o += ')';
+                                       break;
+                               }
+                           }
+                       },
+                       [&](const CreateTable& c) {
+                           o += "CREATE ";
+                           if (c.or_replace) o += "OR REPLACE ";
+                           if (!c.modifier.empty()) {
+                               o += c.modifier;
+                               o += ' ';
+                           }
+                           o += "TABLE ";
+                           if (c.if_not_exists) o += "IF NOT EXISTS ";
+                           name(c.name);
+                           if (!c.columns.empty()) {
+                               o += " (";
+                               for (std::size_t k = 0; k < c.columns.size(); ++k) {
+                                   if (k) o += ", ";
+                                   ident(c.columns[k].name);
+                                   o += ' ';
+                                   o += c.columns[k].type.text;
+                                   if (!c.columns[k].constraints.empty()) {
+                                       o += ' ';
+                                       o += c.columns[k].constraints;
+                                   }
+                               }
+                               o += ')';
+                           }
+                           if (c.copy_grants) o += " COPY GRANTS";
+                           if (!c.options.empty()) options(c.options);
+                           if (c.partition_by) {
+                               o += " PARTITION BY ";
+                               expr(*c.partition_by);
+                           }
+                           if (!c.cluster_by.empty()) {
+                               o += " CLUSTER BY ";
+                               if (c.cluster_parens) o += '(';
+                               exprs(c.cluster_by);
+                               if (c.cluster_parens) o += ')';
+                           }
+                           if (c.like) {
+                               o += c.clone ? " CLONE " : " LIKE ";
+                               name(*c.like);
+                           }
+                           if (c.query) {
+                               o += " AS ";
+                               query(*c.query);
+                           }
+                       },
+                       [&](const CreateView& v) {
+                           o += "CREATE ";
+                           if (v.or_replace) o += "OR REPLACE ";
+                           if (!v.modifier.empty()) {
+                               o += v.modifier;
+                               o += ' ';
+                           }
+                           if (v.secure) o += "SECURE ";
+                           if (v.materialized) o += "MATERIALIZED ";
+                           o += "VIEW ";
+                           if (v.if_not_exists) o += "IF NOT EXISTS ";
+                           name(v.name);
+                           if (!v.columns.empty()) {
+                               o += " (";
+                               idents(v.columns);
+                               o += ')';
+                           }
+                           if (v.copy_grants) o += " COPY GRANTS";
+                           if (!v.options.empty()) options(v.options);
+                           o += " AS ";
+                           query(*v.query);
+                       },
+                       [&](const Explain& e) {
+                           o += e.describe ? "DESCRIBE" : "EXPLAIN";
+                           if (e.analyze) o += " ANALYZE";
+                           if (e.verbose) o += " VERBOSE";
+                           if (!e.format.empty()) {
+                               o += ' ';
+                               o += e.format;
+                           }
+                           o += ' ';
+                           statement(*e.statement);
+                       },
+                       [&](const SetVariable& v) {
+                           o += "SET ";
+                           if (!v.scope.empty()) {
+                               o += v.scope;
+                               o += ' ';
+                           }
+                           if (v.parens) o += '(';
+                           for (std::size_t k = 0; k < v.names.size(); ++k) {
+                               if (k) o += ", ";
+                               name(v.names[k]);
+                           }
+                           if (v.parens) o += ')';
+                           o += " = ";
+                           if (v.parens) o += '(';
+                           exprs(v.values);
+                           if (v.parens) o += ')';
+                       },
+                       [&](const AlterSession& a) {
+                           o += "ALTER SESSION ";
+                           if (a.unset) {
+                               o += "UNSET ";
+                               idents(a.names);
+                           } else {
+                               o += "SET";
+                               for (const auto& opt : a.options) {
+                                   o += ' ';
+                                   ident(opt.name);
+                                   o += " = ";
+                                   expr(opt.value);
+                               }
+                           }
+                       },
+                       [&](const Use& u) {
+                           o += "USE ";
+                           if (!u.kind.empty()) {
+                               o += u.kind;
+                               o += ' ';
+                           }
+                           name(u.name);
+                       },
+                       [&](const Transaction& t) {
+                           switch (t.kind) {
+                               case TransactionKind::Begin:
+                                   o += "BEGIN";
+                                   break;
+                               case TransactionKind::Start:
+                                   o += "START";
+                                   break;
+                               case TransactionKind::Commit:
+                                   o += "COMMIT";
+                                   break;
+                               case TransactionKind::Rollback:
+                                   o += "ROLLBACK";
+                                   break;
+                           }
+                           if (!t.modifier.empty()) {
+                               o += ' ';
+                               o += t.modifier;
+                           }
+                       },
+                       [&](const Block& b) {
+                           o += "BEGIN ";
+                           for (const auto& st : b.statements) {
+                               statement(st);
+                               o += "; ";
+                           }
+                           o += "END";
+                       },
+                       [&](const Declare& d) {
+                           o += "DECLARE ";
+                           idents(d.names);
+                           if (d.type) {
+                               o += ' ';
+                               o += d.type->text;
+                           }
+                           if (d.default_value) {
+                               o += " DEFAULT ";
+                               expr(*d.default_value);
+                           }
+                       },
+                       [&](const Drop& d) {
+                           o += "DROP ";
+                           o += d.object_type;
+                           if (d.if_exists) o += " IF EXISTS";
+                           o += ' ';
+                           for (std::size_t k = 0; k < d.names.size(); ++k) {
+                               if (k) o += ", ";
+                               name(d.names[k]);
+                           }
+                           if (!d.behavior.empty()) {
+                               o += ' ';
+                               o += d.behavior;
+                           }
+                       },
+                       [&](const Truncate& t) {
+                           o += "TRUNCATE ";
+                           if (t.table_keyword) o += "TABLE ";
+                           if (t.if_exists) o += "IF EXISTS ";
+                           name(t.name);
+                       },
+                       [&](const Call& c) {
+                           o += "CALL ";
+                           expr(c.function);
+                       },
+                   },
+                   s.node);
     }
 };
 
@@ -1474,7 +1635,9 @@ std::string render(F&& f) {
 
 }  // namespace
 
-std::string to_sql(const Statement& s) { return render([&](R& r) { r.statement(s); }); }
+std::string to_sql(const Statement& s) {
+    return render([&](R& r) { r.statement(s); });
+}
 std::string to_sql(const std::vector<Statement>& statements) {
     return render([&](R& r) {
         for (std::size_t k = 0; k < statements.size(); ++k) {
@@ -1483,17 +1646,39 @@ std::string to_sql(const std::vector<Statement>& statements) {
         }
     });
 }
-std::string to_sql(const Query& q) { return render([&](R& r) { r.query(q); }); }
-std::string to_sql(const SetExpr& s) { return render([&](R& r) { r.set_expr(s); }); }
-std::string to_sql(const Select& s) { return render([&](R& r) { r.select(s); }); }
-std::string to_sql(const SelectItem& i) { return render([&](R& r) { r.select_item(i); }); }
-std::string to_sql(const Expr& e) { return render([&](R& r) { r.expr(e); }); }
-std::string to_sql(const Ident& i) { return render([&](R& r) { r.ident(i); }); }
-std::string to_sql(const ObjectName& n) { return render([&](R& r) { r.name(n); }); }
-std::string to_sql(const OrderByItem& i) { return render([&](R& r) { r.order_item(i); }); }
-std::string to_sql(const OrderBy& o) { return render([&](R& r) { r.order_by(o); }); }
-std::string to_sql(const TableFactor& t) { return render([&](R& r) { r.table_factor(t); }); }
-std::string to_sql(const TableWithJoins& t) { return render([&](R& r) { r.table_with_joins(t); }); }
+std::string to_sql(const Query& q) {
+    return render([&](R& r) { r.query(q); });
+}
+std::string to_sql(const SetExpr& s) {
+    return render([&](R& r) { r.set_expr(s); });
+}
+std::string to_sql(const Select& s) {
+    return render([&](R& r) { r.select(s); });
+}
+std::string to_sql(const SelectItem& i) {
+    return render([&](R& r) { r.select_item(i); });
+}
+std::string to_sql(const Expr& e) {
+    return render([&](R& r) { r.expr(e); });
+}
+std::string to_sql(const Ident& i) {
+    return render([&](R& r) { r.ident(i); });
+}
+std::string to_sql(const ObjectName& n) {
+    return render([&](R& r) { r.name(n); });
+}
+std::string to_sql(const OrderByItem& i) {
+    return render([&](R& r) { r.order_item(i); });
+}
+std::string to_sql(const OrderBy& o) {
+    return render([&](R& r) { r.order_by(o); });
+}
+std::string to_sql(const TableFactor& t) {
+    return render([&](R& r) { r.table_factor(t); });
+}
+std::string to_sql(const TableWithJoins& t) {
+    return render([&](R& r) { r.table_with_joins(t); });
+}
 std::string to_sql(const DataType& t) { return t.text; }
 
 }  // namespace quarn::sql

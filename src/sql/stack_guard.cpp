@@ -29,9 +29,7 @@ namespace {
 // The lowest usable address of the stack the thread currently runs on.
 thread_local std::uintptr_t t_stack_low = 0;
 
-std::uintptr_t current_sp() {
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-}
+std::uintptr_t current_sp() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
 std::uintptr_t thread_stack_low() {
     pthread_attr_t attr;

@@ -32,13 +32,25 @@ decltype(auto) with_stack(F&& f) {
         auto thunk = [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); };
         detail::run_on_new_segment(thunk, &f);
     } else if constexpr (std::is_reference_v<R>) {
-        struct Ctx { std::remove_reference_t<F>* f; std::remove_reference_t<R>* out; } ctx{&f, nullptr};
-        auto thunk = [](void* p) { auto* c = static_cast<Ctx*>(p); c->out = &(*c->f)(); };
+        struct Ctx {
+            std::remove_reference_t<F>* f;
+            std::remove_reference_t<R>* out;
+        } ctx{&f, nullptr};
+        auto thunk = [](void* p) {
+            auto* c = static_cast<Ctx*>(p);
+            c->out = &(*c->f)();
+        };
         detail::run_on_new_segment(thunk, &ctx);
         return static_cast<R>(*ctx.out);
     } else {
-        struct Ctx { std::remove_reference_t<F>* f; std::optional<R> out; } ctx{&f, std::nullopt};
-        auto thunk = [](void* p) { auto* c = static_cast<Ctx*>(p); c->out.emplace((*c->f)()); };
+        struct Ctx {
+            std::remove_reference_t<F>* f;
+            std::optional<R> out;
+        } ctx{&f, std::nullopt};
+        auto thunk = [](void* p) {
+            auto* c = static_cast<Ctx*>(p);
+            c->out.emplace((*c->f)());
+        };
         detail::run_on_new_segment(thunk, &ctx);
         return R(std::move(*ctx.out));
     }

@@ -53,7 +53,7 @@ struct TokenizerError {
 };
 
 class Tokenizer {
-public:
+  public:
     Tokenizer(std::string_view text, Dialect d, bool keep_values = true)
         : s_(text), f_(features(d)), keep_values_(keep_values) {}
 
@@ -62,8 +62,8 @@ public:
         out.reserve(s_.size() / (keep_trivia ? 3 : 5) + 4);
         try {
             while (i_ < s_.size()) {
-                Token t = next();
-                if (keep_trivia || !t.is_trivia()) out.push_back(std::move(t));
+                out.push_back(next());
+                if (!keep_trivia && out.back().is_trivia()) out.pop_back();
             }
         } catch (TokenizerError& e) {
             return SqlError{SqlError::Kind::Tokenizer, std::move(e.message)};
@@ -71,7 +71,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string_view s_;
     const DialectFeatures& f_;
     bool keep_values_;
@@ -113,7 +113,7 @@ private:
     }
     Token simple(TokenKind kind, std::size_t len) {
         Token t = make(kind, i_ + len);
-        t.value.assign(t.text);
+        if (keep_values_) t.value.assign(t.text);
         return t;
     }
     Token trivia(TokenKind kind, std::size_t len) {
@@ -161,7 +161,8 @@ private:
             return t;
         }
         std::size_t end = scan_quoted(q, quote, backslash);
-        if (end == std::string_view::npos || end > s_.size()) fail("Unterminated string literal", err_at);
+        if (end == std::string_view::npos || end > s_.size())
+            fail("Unterminated string literal", err_at);
         Token t = make(TokenKind::String, end);
         t.value.assign(s_.substr(q + 1, end - q - 2));
         return t;
@@ -195,11 +196,13 @@ private:
         }
         auto digits = [&] {
             for (;;) {
-                if (is_digit(at(j))) ++j;
+                if (is_digit(at(j)))
+                    ++j;
                 else if (f_.number_underscores && at(j) == '_' && j > i_ && is_digit(at(j - 1)) &&
                          is_digit(at(j + 1)))
                     ++j;
-                else break;
+                else
+                    break;
             }
         };
         digits();
@@ -208,7 +211,8 @@ private:
             digits();
         }
         if ((at(j) == 'e' || at(j) == 'E') &&
-            (is_digit(at(j + 1)) || ((at(j + 1) == '+' || at(j + 1) == '-') && is_digit(at(j + 2))))) {
+            (is_digit(at(j + 1)) ||
+             ((at(j + 1) == '+' || at(j + 1) == '-') && is_digit(at(j + 2))))) {
             j += 2;
             digits();
         }
@@ -249,7 +253,8 @@ private:
             if (at(k) == '$') {
                 std::string_view tag = s_.substr(i_, k + 1 - i_);  // "$tag$"
                 std::size_t close = s_.find(tag, k + 1);
-                if (close == std::string_view::npos) fail("Unterminated dollar-quoted string", s_.size());
+                if (close == std::string_view::npos)
+                    fail("Unterminated dollar-quoted string", s_.size());
                 Token t = make(TokenKind::String, close + tag.size());
                 t.value.assign(s_.substr(k + 1, close - (k + 1)));
                 return t;
@@ -288,7 +293,7 @@ private:
         }
         if (next == '&' && at(j + 1) == '\'' && ieq("u")) return string_token(2, '\'', false);
         Token t = make(TokenKind::Word, j);
-        t.value.assign(w);
+        if (keep_values_) t.value.assign(w);
         t.keyword = lookup_keyword(w);
         return t;
     }
@@ -297,7 +302,12 @@ private:
         unsigned char c = at(i_);
         unsigned char c1 = at(i_ + 1);
         switch (c) {
-            case ' ': case '\t': case '\n': case '\r': case '\f': case '\v': {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+            case '\f':
+            case '\v': {
                 std::size_t j = i_;
                 while (j < s_.size() && (s_[j] == ' ' || s_[j] == '\t' || s_[j] == '\n' ||
                                          s_[j] == '\r' || s_[j] == '\f' || s_[j] == '\v'))
@@ -306,15 +316,21 @@ private:
             }
             case '-':
                 if (c1 == '-') return line_comment(2);
-                if (c1 == '>') return at(i_ + 2) == '>' ? simple(TokenKind::LongArrow, 3) : simple(TokenKind::Arrow, 2);
+                if (c1 == '>')
+                    return at(i_ + 2) == '>' ? simple(TokenKind::LongArrow, 3)
+                                             : simple(TokenKind::Arrow, 2);
                 return simple(TokenKind::Minus, 1);
             case '/':
                 if (c1 == '*') return block_comment();
-                if (c1 == '/') return f_.double_slash_comments ? line_comment(2) : simple(TokenKind::DoubleSlash, 2);
+                if (c1 == '/')
+                    return f_.double_slash_comments ? line_comment(2)
+                                                    : simple(TokenKind::DoubleSlash, 2);
                 return simple(TokenKind::Slash, 1);
             case '#':
                 if (f_.hash_comments) return line_comment(1);
-                if (c1 == '>') return at(i_ + 2) == '>' ? simple(TokenKind::HashLongArrow, 3) : simple(TokenKind::HashArrow, 2);
+                if (c1 == '>')
+                    return at(i_ + 2) == '>' ? simple(TokenKind::HashLongArrow, 3)
+                                             : simple(TokenKind::HashArrow, 2);
                 return simple(TokenKind::Sharp, 1);
             case '\'':
                 return string_token(0, '\'', f_.backslash_escapes);
@@ -325,25 +341,38 @@ private:
                 return quoted_ident('`');
             case '$':
                 return dollar();
-            case '(': return simple(TokenKind::LParen, 1);
-            case ')': return simple(TokenKind::RParen, 1);
-            case '[': return simple(TokenKind::LBracket, 1);
-            case ']': return simple(TokenKind::RBracket, 1);
-            case '{': return simple(TokenKind::LBrace, 1);
-            case '}': return simple(TokenKind::RBrace, 1);
-            case ',': return simple(TokenKind::Comma, 1);
-            case ';': return simple(TokenKind::Semicolon, 1);
+            case '(':
+                return simple(TokenKind::LParen, 1);
+            case ')':
+                return simple(TokenKind::RParen, 1);
+            case '[':
+                return simple(TokenKind::LBracket, 1);
+            case ']':
+                return simple(TokenKind::RBracket, 1);
+            case '{':
+                return simple(TokenKind::LBrace, 1);
+            case '}':
+                return simple(TokenKind::RBrace, 1);
+            case ',':
+                return simple(TokenKind::Comma, 1);
+            case ';':
+                return simple(TokenKind::Semicolon, 1);
             case '.':
-                if (is_digit(c1) && !(i_ > 0 && (is_ident_part(at(i_ - 1)) || at(i_ - 1) == ')' || at(i_ - 1) == ']' || at(i_ - 1) == '"' || at(i_ - 1) == '`')))
+                if (is_digit(c1) &&
+                    !(i_ > 0 && (is_ident_part(at(i_ - 1)) || at(i_ - 1) == ')' ||
+                                 at(i_ - 1) == ']' || at(i_ - 1) == '"' || at(i_ - 1) == '`')))
                     return number();
                 return simple(TokenKind::Period, 1);
             case ':':
                 if (c1 == ':') return simple(TokenKind::DoubleColon, 2);
                 if (c1 == '=') return simple(TokenKind::Assign, 2);
                 return simple(TokenKind::Colon, 1);
-            case '+': return simple(TokenKind::Plus, 1);
-            case '*': return c1 == '*' ? simple(TokenKind::DoubleStar, 2) : simple(TokenKind::Star, 1);
-            case '%': return simple(TokenKind::Percent, 1);
+            case '+':
+                return simple(TokenKind::Plus, 1);
+            case '*':
+                return c1 == '*' ? simple(TokenKind::DoubleStar, 2) : simple(TokenKind::Star, 1);
+            case '%':
+                return simple(TokenKind::Percent, 1);
             case '|':
                 if (c1 == '|') return simple(TokenKind::Concat, 2);
                 if (c1 == '>' && f_.pipe_syntax) return simple(TokenKind::PipeGreater, 2);
@@ -353,7 +382,9 @@ private:
                 if (c1 == '=') return simple(TokenKind::DoubleEq, 2);
                 return simple(TokenKind::Eq, 1);
             case '<':
-                if (c1 == '=') return at(i_ + 2) == '>' ? simple(TokenKind::Spaceship, 3) : simple(TokenKind::LtEq, 2);
+                if (c1 == '=')
+                    return at(i_ + 2) == '>' ? simple(TokenKind::Spaceship, 3)
+                                             : simple(TokenKind::LtEq, 2);
                 if (c1 == '>') return simple(TokenKind::Neq, 2);
                 if (c1 == '<') return simple(TokenKind::ShiftLeft, 2);
                 if (c1 == '@') return simple(TokenKind::LtAt, 2);
@@ -365,16 +396,24 @@ private:
             case '!':
                 if (c1 == '=') return simple(TokenKind::BangEq, 2);
                 if (c1 == '~') {
-                    if (at(i_ + 2) == '~') return at(i_ + 3) == '*' ? simple(TokenKind::BangDoubleTildeStar, 4) : simple(TokenKind::BangDoubleTilde, 3);
-                    return at(i_ + 2) == '*' ? simple(TokenKind::BangTildeStar, 3) : simple(TokenKind::BangTilde, 2);
+                    if (at(i_ + 2) == '~')
+                        return at(i_ + 3) == '*' ? simple(TokenKind::BangDoubleTildeStar, 4)
+                                                 : simple(TokenKind::BangDoubleTilde, 3);
+                    return at(i_ + 2) == '*' ? simple(TokenKind::BangTildeStar, 3)
+                                             : simple(TokenKind::BangTilde, 2);
                 }
                 return simple(TokenKind::Bang, 1);
             case '~':
-                if (c1 == '~') return at(i_ + 2) == '*' ? simple(TokenKind::DoubleTildeStar, 3) : simple(TokenKind::DoubleTilde, 2);
+                if (c1 == '~')
+                    return at(i_ + 2) == '*' ? simple(TokenKind::DoubleTildeStar, 3)
+                                             : simple(TokenKind::DoubleTilde, 2);
                 if (c1 == '*') return simple(TokenKind::TildeStar, 2);
                 return simple(TokenKind::Tilde, 1);
-            case '^': return simple(TokenKind::Caret, 1);
-            case '&': return c1 == '&' ? simple(TokenKind::DoubleAmpersand, 2) : simple(TokenKind::Ampersand, 1);
+            case '^':
+                return simple(TokenKind::Caret, 1);
+            case '&':
+                return c1 == '&' ? simple(TokenKind::DoubleAmpersand, 2)
+                                 : simple(TokenKind::Ampersand, 1);
             case '@':
                 if (c1 == '>') return simple(TokenKind::AtGt, 2);
                 if (c1 == '@') {
@@ -399,7 +438,8 @@ private:
                     while (is_digit(at(j))) ++j;
                     return simple(TokenKind::Placeholder, j - i_);
                 }
-            case '\\': return simple(TokenKind::Backslash, 1);
+            case '\\':
+                return simple(TokenKind::Backslash, 1);
             default:
                 break;
         }
@@ -411,17 +451,44 @@ private:
 
 }  // namespace
 
+namespace {
+// An open-addressing hash table over the keyword texts, built once.
+constexpr std::size_t kKeywordSlots = 1024;
+
+std::uint32_t keyword_hash(std::string_view up) {
+    std::uint32_t h = 2166136261u;
+    for (char c : up) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+struct KeywordTable {
+    const KeywordEntry* slots[kKeywordSlots] = {};
+    KeywordTable() {
+        for (const auto& e : kKeywords) {
+            std::size_t i = keyword_hash(e.text) & (kKeywordSlots - 1);
+            while (slots[i]) i = (i + 1) & (kKeywordSlots - 1);
+            slots[i] = &e;
+        }
+    }
+};
+const KeywordTable& keyword_table() {
+    static const KeywordTable table;
+    return table;
+}
+}  // namespace
+
 Keyword lookup_keyword(std::string_view word) {
-    if (word.empty() || word.size() > 24) return Keyword::None;
-    char buf[24];
+    if (word.empty() || word.size() > 16) return Keyword::None;
+    char buf[16];
     for (std::size_t k = 0; k < word.size(); ++k) {
         char c = word[k];
         buf[k] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     std::string_view up(buf, word.size());
-    auto it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), up,
-                               [](const KeywordEntry& e, std::string_view v) { return e.text < v; });
-    if (it != std::end(kKeywords) && it->text == up) return it->keyword;
+    const KeywordTable& t = keyword_table();
+    for (std::size_t i = keyword_hash(up) & (kKeywordSlots - 1); t.slots[i];
+         i = (i + 1) & (kKeywordSlots - 1))
+        if (t.slots[i]->text == up) return t.slots[i]->keyword;
     return Keyword::None;
 }
 
@@ -432,17 +499,73 @@ std::string_view keyword_name(Keyword k) {
 }
 
 std::string_view token_kind_name(TokenKind k) {
-    static constexpr std::string_view names[] = {
-        "Whitespace", "LineComment", "BlockComment", "Word", "Number", "String", "Placeholder",
-        "LParen", "RParen", "LBracket", "RBracket", "LBrace", "RBrace", "Comma", "Semicolon",
-        "Period", "Colon", "DoubleColon", "Plus", "Minus", "Star", "Slash", "Percent",
-        "DoubleSlash", "DoubleStar", "Concat", "Eq", "DoubleEq", "Neq", "BangEq", "Lt", "Gt",
-        "LtEq", "GtEq", "Spaceship", "Arrow", "LongArrow", "FatArrow", "Assign", "Caret",
-        "Ampersand", "Pipe", "PipeGreater", "ShiftLeft", "ShiftRight", "Tilde", "TildeStar",
-        "BangTilde", "BangTildeStar", "DoubleTilde", "DoubleTildeStar", "BangDoubleTilde",
-        "BangDoubleTildeStar", "At", "AtGt", "LtAt", "AtAt", "Sharp", "HashArrow",
-        "HashLongArrow", "Question", "QuestionAnd", "QuestionPipe", "DoubleAmpersand", "Bang",
-        "Backslash", "Other"};
+    static constexpr std::string_view names[] = {"Whitespace",
+                                                 "LineComment",
+                                                 "BlockComment",
+                                                 "Word",
+                                                 "Number",
+                                                 "String",
+                                                 "Placeholder",
+                                                 "LParen",
+                                                 "RParen",
+                                                 "LBracket",
+                                                 "RBracket",
+                                                 "LBrace",
+                                                 "RBrace",
+                                                 "Comma",
+                                                 "Semicolon",
+                                                 "Period",
+                                                 "Colon",
+                                                 "DoubleColon",
+                                                 "Plus",
+                                                 "Minus",
+                                                 "Star",
+                                                 "Slash",
+                                                 "Percent",
+                                                 "DoubleSlash",
+                                                 "DoubleStar",
+                                                 "Concat",
+                                                 "Eq",
+                                                 "DoubleEq",
+                                                 "Neq",
+                                                 "BangEq",
+                                                 "Lt",
+                                                 "Gt",
+                                                 "LtEq",
+                                                 "GtEq",
+                                                 "Spaceship",
+                                                 "Arrow",
+                                                 "LongArrow",
+                                                 "FatArrow",
+                                                 "Assign",
+                                                 "Caret",
+                                                 "Ampersand",
+                                                 "Pipe",
+                                                 "PipeGreater",
+                                                 "ShiftLeft",
+                                                 "ShiftRight",
+                                                 "Tilde",
+                                                 "TildeStar",
+                                                 "BangTilde",
+                                                 "BangTildeStar",
+                                                 "DoubleTilde",
+                                                 "DoubleTildeStar",
+                                                 "BangDoubleTilde",
+                                                 "BangDoubleTildeStar",
+                                                 "At",
+                                                 "AtGt",
+                                                 "LtAt",
+                                                 "AtAt",
+                                                 "Sharp",
+                                                 "HashArrow",
+                                                 "HashLongArrow",
+                                                 "Question",
+                                                 "QuestionAnd",
+                                                 "QuestionPipe",
+                                                 "DoubleAmpersand",
+                                                 "Bang",
+                                                 "Backslash",
+                                                 "Other"};
     auto i = static_cast<std::size_t>(k);
     return i < std::size(names) ? names[i] : "?";
 }

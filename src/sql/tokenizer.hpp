@@ -30,20 +30,67 @@ enum class TokenKind : std::uint8_t {
     BlockComment,  // /* ... */
     Word,          // an unquoted word (keyword set) or a quoted identifier (quote set)
     Number,        // 42, 3.14, .5, 1e3, 0x1F, 1_000
-    String,        // every string literal: '..', "..", '''..''', $$..$$, E'..', N'..', X'..', r'..', b'..', U&'..'
-    Placeholder,   // ?, ?1, $1, :name, @name, @@name, $name
-    LParen, RParen, LBracket, RBracket, LBrace, RBrace,
-    Comma, Semicolon, Period, Colon, DoubleColon,
-    Plus, Minus, Star, Slash, Percent, DoubleSlash, DoubleStar,
-    Concat,        // ||
-    Eq, DoubleEq, Neq /* <> */, BangEq /* != */, Lt, Gt, LtEq, GtEq, Spaceship /* <=> */,
-    Arrow /* -> */, LongArrow /* ->> */, FatArrow /* => */, Assign /* := */,
-    Caret, Ampersand, Pipe, PipeGreater /* |> */, ShiftLeft, ShiftRight,
-    Tilde, TildeStar, BangTilde, BangTildeStar, DoubleTilde, DoubleTildeStar, BangDoubleTilde,
+    String,       // every string literal: '..', "..", '''..''', $$..$$, E'..', N'..', X'..', r'..',
+                  // b'..', U&'..'
+    Placeholder,  // ?, ?1, $1, :name, @name, @@name, $name
+    LParen,
+    RParen,
+    LBracket,
+    RBracket,
+    LBrace,
+    RBrace,
+    Comma,
+    Semicolon,
+    Period,
+    Colon,
+    DoubleColon,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    DoubleSlash,
+    DoubleStar,
+    Concat,  // ||
+    Eq,
+    DoubleEq,
+    Neq /* <> */,
+    BangEq /* != */,
+    Lt,
+    Gt,
+    LtEq,
+    GtEq,
+    Spaceship /* <=> */,
+    Arrow /* -> */,
+    LongArrow /* ->> */,
+    FatArrow /* => */,
+    Assign /* := */,
+    Caret,
+    Ampersand,
+    Pipe,
+    PipeGreater /* |> */,
+    ShiftLeft,
+    ShiftRight,
+    Tilde,
+    TildeStar,
+    BangTilde,
+    BangTildeStar,
+    DoubleTilde,
+    DoubleTildeStar,
+    BangDoubleTilde,
     BangDoubleTildeStar,
-    At /* @ */, AtGt /* @> */, LtAt /* <@ */, AtAt /* @@ */, Sharp /* # */, HashArrow /* #> */,
-    HashLongArrow /* #>> */, Question /* unused: a lone ? is a Placeholder */,
-    QuestionAnd /* ?& */, QuestionPipe /* ?| */, DoubleAmpersand /* && */, Bang /* ! */,
+    At /* @ */,
+    AtGt /* @> */,
+    LtAt /* <@ */,
+    AtAt /* @@ */,
+    Sharp /* # */,
+    HashArrow /* #> */,
+    HashLongArrow /* #>> */,
+    Question /* unused: a lone ? is a Placeholder */,
+    QuestionAnd /* ?& */,
+    QuestionPipe /* ?| */,
+    DoubleAmpersand /* && */,
+    Bang /* ! */,
     Backslash,
     Other,  // any other single character
 };
@@ -68,7 +115,9 @@ struct Token {
     // Other kinds: equal to text (empty for white space and comments).
     std::string value;
 
-    bool is_keyword(Keyword k) const { return kind == TokenKind::Word && quote == 0 && keyword == k; }
+    bool is_keyword(Keyword k) const {
+        return kind == TokenKind::Word && quote == 0 && keyword == k;
+    }
     bool is_trivia() const {
         return kind == TokenKind::Whitespace || kind == TokenKind::LineComment ||
                kind == TokenKind::BlockComment;

@@ -80,7 +80,9 @@ struct W {
                 [&](const Exists& x) { return query(*x.query); },
                 [&](const Collate& c) { return expr(*c.expr); },
                 [&](const AtTimeZone& a) { return expr(*a.expr) || expr(*a.zone); },
-                [&](const Subscript& s) { return expr(*s.expr) || opt(s.index) || opt(s.upper) || opt(s.stride); },
+                [&](const Subscript& s) {
+                    return expr(*s.expr) || opt(s.index) || opt(s.upper) || opt(s.stride);
+                },
                 [&](const JsonPath& j) { return expr(*j.expr); },
                 [&](const Box<Lambda>& l) { return expr(*l->body); },
                 [&](const Wildcard& w) { return wildcard_options(w.options.get()); },
@@ -132,39 +134,38 @@ struct W {
             if (expr(e.expr)) return true;
         return false;
     }
-    bool sample(const std::optional<TableSample>& s) {
-        return s && (opt(s->quantity) || opt(s->seed));
-    }
+    bool sample(const Box<TableSample>& s) { return s && (opt(s->quantity) || opt(s->seed)); }
     bool table_factor(const TableFactor& t) {
         return with_stack([&] { return table_factor_inner(t); });
     }
     bool table_factor_inner(const TableFactor& t) {
         if (stop(v.pre_table_factor(t))) return true;
-        return std::visit(
-            overloaded{
-                [&](const NamedTable& n) {
-                    if (stop(v.pre_relation(n.name))) return true;
-                    if (n.args && args(*n.args)) return true;
-                    if (n.version && expr(n.version->value)) return true;
-                    return sample(n.sample);
-                },
-                [&](const Box<DerivedTable>& d) { return query(*d->subquery) || sample(d->sample); },
-                [&](const Box<TableFunction>& f) { return expr(f->expr); },
-                [&](const Box<UnnestTable>& u) { return exprs(u->exprs); },
-                [&](const Box<NestedJoin>& n) { return table_with_joins(*n->inner); },
-                [&](const Box<Pivot>& p) {
-                    if (table_factor(*p->table)) return true;
-                    if (alias_free_list(p->aggregates) || exprs(p->for_columns) ||
-                        order_items(p->any_order_by) || alias_free_list(p->in_values) ||
-                        opt(p->default_on_null))
-                        return true;
-                    return p->in_subquery && query(*p->in_subquery);
-                },
-                [&](const Box<Unpivot>& u) {
-                    return table_factor(*u->table) || alias_free_list(u->columns);
-                },
-            },
-            t.node);
+        return std::visit(overloaded{
+                              [&](const NamedTable& n) {
+                                  if (stop(v.pre_relation(n.name))) return true;
+                                  if (n.args && args(*n.args)) return true;
+                                  if (n.version && expr(n.version->value)) return true;
+                                  return sample(n.sample);
+                              },
+                              [&](const Box<DerivedTable>& d) {
+                                  return query(*d->subquery) || sample(d->sample);
+                              },
+                              [&](const Box<TableFunction>& f) { return expr(f->expr); },
+                              [&](const Box<UnnestTable>& u) { return exprs(u->exprs); },
+                              [&](const Box<NestedJoin>& n) { return table_with_joins(*n->inner); },
+                              [&](const Box<Pivot>& p) {
+                                  if (table_factor(*p->table)) return true;
+                                  if (alias_free_list(p->aggregates) || exprs(p->for_columns) ||
+                                      order_items(p->any_order_by) ||
+                                      alias_free_list(p->in_values) || opt(p->default_on_null))
+                                      return true;
+                                  return p->in_subquery && query(*p->in_subquery);
+                              },
+                              [&](const Box<Unpivot>& u) {
+                                  return table_factor(*u->table) || alias_free_list(u->columns);
+                              },
+                          },
+                          t.node);
     }
     bool table_with_joins(const TableWithJoins& t) {
         if (table_factor(t.relation)) return true;
@@ -205,23 +206,24 @@ struct W {
         return with_stack([&] { return set_expr_inner(s); });
     }
     bool set_expr_inner(const SetExpr& s) {
-        return std::visit(overloaded{
-                              [&](const Box<Select>& sel) { return select(*sel); },
-                              [&](const SetOperation& op) { return set_expr(*op.left) || set_expr(*op.right); },
-                              [&](const Values& vals) {
-                                  for (const auto& row : vals.rows)
-                                      if (exprs(row)) return true;
-                                  return false;
-                              },
-                              [&](const Box<Query>& q) { return query(*q); },
-                              [&](const TableRef& t) { return stop(v.pre_relation(t.name)); },
-                              [&](const Box<Statement>& st) { return statement(*st); },
-                              [&](const Box<PivotStatement>& p) {
-                                  return table_factor(p->source) || alias_free_list(p->on) ||
-                                         alias_free_list(p->using_) || exprs(p->group_by);
-                              },
-                          },
-                          s.node);
+        return std::visit(
+            overloaded{
+                [&](const Box<Select>& sel) { return select(*sel); },
+                [&](const SetOperation& op) { return set_expr(*op.left) || set_expr(*op.right); },
+                [&](const Values& vals) {
+                    for (const auto& row : vals.rows)
+                        if (exprs(row)) return true;
+                    return false;
+                },
+                [&](const Box<Query>& q) { return query(*q); },
+                [&](const TableRef& t) { return stop(v.pre_relation(t.name)); },
+                [&](const Box<Statement>& st) { return statement(*st); },
+                [&](const Box<PivotStatement>& p) {
+                    return table_factor(p->source) || alias_free_list(p->on) ||
+                           alias_free_list(p->using_) || exprs(p->group_by);
+                },
+            },
+            s.node);
     }
     bool query(const Query& q) {
         return with_stack([&] { return query_inner(q); });
@@ -242,8 +244,8 @@ struct W {
         for (const auto& s : q.settings)
             if (expr(s.value)) return true;
         for (const auto& p : q.pipes) {
-            if (select_items(p.items) || exprs(p.group_by) || order_items(p.order_by) || opt(p.expr) ||
-                opt(p.offset))
+            if (select_items(p.items) || exprs(p.group_by) || order_items(p.order_by) ||
+                opt(p.expr) || opt(p.offset))
                 return true;
             for (const auto& j : p.joins)
                 if (table_factor(j.relation) || opt(j.match_condition) || opt(j.on)) return true;
@@ -274,8 +276,8 @@ struct W {
                     return select_items(i.returning);
                 },
                 [&](const Update& u) {
-                    return table_with_joins(u.table) || assignments(u.assignments) || from_list(u.from) ||
-                           opt(u.where) || select_items(u.returning);
+                    return table_with_joins(u.table) || assignments(u.assignments) ||
+                           from_list(u.from) || opt(u.where) || select_items(u.returning);
                 },
                 [&](const Delete& d) {
                     return from_list(d.from) || from_list(d.using_) || opt(d.where) ||
@@ -284,12 +286,14 @@ struct W {
                 [&](const Merge& m) {
                     if (table_factor(m.target) || table_factor(m.source) || expr(m.on)) return true;
                     for (const auto& c : m.clauses)
-                        if (opt(c.predicate) || assignments(c.assignments) || exprs(c.values)) return true;
+                        if (opt(c.predicate) || assignments(c.assignments) || exprs(c.values))
+                            return true;
                     return false;
                 },
                 [&](const CreateTable& c) {
                     if (stop(v.pre_relation(c.name))) return true;
-                    if (options(c.options) || opt(c.partition_by) || exprs(c.cluster_by)) return true;
+                    if (options(c.options) || opt(c.partition_by) || exprs(c.cluster_by))
+                        return true;
                     return c.query && query(*c.query);
                 },
                 [&](const CreateView& c) {

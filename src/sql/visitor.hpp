@@ -15,7 +15,7 @@ namespace quarn::sql {
 enum class VisitControl { Continue, Stop };
 
 class Visitor {
-public:
+  public:
     virtual ~Visitor() = default;
     virtual VisitControl pre_statement(const Statement&) { return VisitControl::Continue; }
     virtual VisitControl post_statement(const Statement&) { return VisitControl::Continue; }

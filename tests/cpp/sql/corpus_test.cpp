@@ -71,7 +71,8 @@ TEST(Corpus, AgreesWithOracleExceptDeviations) {
         if (agree) ++a.first;
         bool deviation = deviations.count({f[0], sql}) > 0;
         if (!deviation) {
-            EXPECT_TRUE(agree) << f[0] << ": " << sql << "\n oracle: " << (accepts ? "accepts" : error)
+            EXPECT_TRUE(agree) << f[0] << ": " << sql
+                               << "\n oracle: " << (accepts ? "accepts" : error)
                                << "\n engine: " << (r.ok() ? "accepts" : r.error().text());
         }
         if (r.ok()) {

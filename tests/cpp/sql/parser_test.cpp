@@ -24,17 +24,32 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT order_id, amount FROM orders", nullptr},
     {ALL, "SELECT 1 + 1 AS two", nullptr},
     {ALL, "select a from t", "SELECT a FROM t"},
-    {ALL, "SELECT amount total, amount * 0.2 tax FROM orders", "SELECT amount AS total, amount * 0.2 AS tax FROM orders"},
-    {ALL, "WITH paid AS (SELECT * FROM payments WHERE status = 'paid') SELECT customer_id, sum(amount) AS total FROM paid GROUP BY customer_id", nullptr},
-    {ALL, "WITH RECURSIVE n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 10) SELECT i FROM n", nullptr},
+    {ALL, "SELECT amount total, amount * 0.2 tax FROM orders",
+     "SELECT amount AS total, amount * 0.2 AS tax FROM orders"},
+    {ALL,
+     "WITH paid AS (SELECT * FROM payments WHERE status = 'paid') SELECT customer_id, sum(amount) "
+     "AS total FROM paid GROUP BY customer_id",
+     nullptr},
+    {ALL,
+     "WITH RECURSIVE n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 10) SELECT i FROM "
+     "n",
+     nullptr},
     {D, "WITH t AS MATERIALIZED (SELECT 1 AS x) SELECT x FROM t", nullptr},
-    {ALL, "SELECT o.*, c.name FROM orders AS o JOIN customers AS c ON o.customer_id = c.id", nullptr},
-    {ALL, "SELECT * FROM orders o INNER JOIN customers c ON o.customer_id = c.id LEFT OUTER JOIN p USING (order_id)",
-     "SELECT * FROM orders AS o JOIN customers AS c ON o.customer_id = c.id LEFT JOIN p USING (order_id)"},
-    {ALL, "SELECT * FROM a RIGHT JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id CROSS JOIN d", nullptr},
+    {ALL, "SELECT o.*, c.name FROM orders AS o JOIN customers AS c ON o.customer_id = c.id",
+     nullptr},
+    {ALL,
+     "SELECT * FROM orders o INNER JOIN customers c ON o.customer_id = c.id LEFT OUTER JOIN p "
+     "USING (order_id)",
+     "SELECT * FROM orders AS o JOIN customers AS c ON o.customer_id = c.id LEFT JOIN p USING "
+     "(order_id)"},
+    {ALL, "SELECT * FROM a RIGHT JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id CROSS JOIN d",
+     nullptr},
     {ALL, "SELECT * FROM (a JOIN b ON a.id = b.id) JOIN c ON c.id = a.id", nullptr},
     {ALL, "SELECT * FROM orders NATURAL JOIN customers", nullptr},
-    {ALL, "SELECT c.id FROM customers AS c, LATERAL (SELECT order_id FROM orders WHERE orders.customer_id = c.id LIMIT 3) AS r", nullptr},
+    {ALL,
+     "SELECT c.id FROM customers AS c, LATERAL (SELECT order_id FROM orders WHERE "
+     "orders.customer_id = c.id LIMIT 3) AS r",
+     nullptr},
     {ALL, "SELECT * FROM (VALUES (1, 'gold'), (2, 'silver')) AS tiers (id, label)", nullptr},
     {G | S, "SELECT column1 FROM VALUES (1, 'gold'), (2, 'silver')", nullptr},
     {ALL, "SELECT * FROM generate_series(1, 10) AS g (n)", nullptr},
@@ -42,34 +57,57 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM read_parquet('s3://lake/*.parquet', hive_partitioning = TRUE)"},
     {ALL, "SELECT seq4() AS n FROM TABLE(GENERATOR(ROWCOUNT => 100))", nullptr},
     {ALL, "SELECT n FROM UNNEST([1, 2, 3]) AS n", nullptr},
-    {B, "SELECT o.id, item, pos FROM orders AS o, UNNEST(o.items) AS item WITH OFFSET AS pos", nullptr},
-    {S, "SELECT e.id, f.value:sku::STRING AS sku FROM events AS e, LATERAL FLATTEN(input => e.payload:items) AS f", nullptr},
-    {ALL, "SELECT * FROM monthly_sales PIVOT(sum(amount) FOR month IN ('JAN', 'FEB')) AS p", nullptr},
+    {B, "SELECT o.id, item, pos FROM orders AS o, UNNEST(o.items) AS item WITH OFFSET AS pos",
+     nullptr},
+    {S,
+     "SELECT e.id, f.value:sku::STRING AS sku FROM events AS e, LATERAL FLATTEN(input => "
+     "e.payload:items) AS f",
+     nullptr},
+    {ALL, "SELECT * FROM monthly_sales PIVOT(sum(amount) FOR month IN ('JAN', 'FEB')) AS p",
+     nullptr},
     {ALL, "SELECT * FROM quarterly UNPIVOT INCLUDE NULLS(sales FOR quarter IN (q1, q2))", nullptr},
     {ALL, "SELECT * FROM events TABLESAMPLE BERNOULLI (5) REPEATABLE (42)", nullptr},
     {S, "SELECT * FROM orders AT (TIMESTAMP => '2024-06-01'::TIMESTAMP_LTZ)", nullptr},
-    {B, "SELECT * FROM orders FOR SYSTEM_TIME AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), INTERVAL 1 HOUR)", nullptr},
+    {B,
+     "SELECT * FROM orders FOR SYSTEM_TIME AS OF TIMESTAMP_SUB(CURRENT_TIMESTAMP(), INTERVAL 1 "
+     "HOUR)",
+     nullptr},
     {ALL, "SELECT status, count(*) FROM orders GROUP BY ALL ORDER BY ALL", nullptr},
     {ALL, "SELECT region, sum(amount) FROM sales GROUP BY ROLLUP (region, country)", nullptr},
     {ALL, "SELECT region FROM sales GROUP BY GROUPING SETS ((region), (channel), ())", nullptr},
-    {ALL, "SELECT * FROM orders QUALIFY row_number() OVER (PARTITION BY customer_id ORDER BY order_date DESC) = 1", nullptr},
-    {G | D | B, "SELECT sum(amount) OVER w AS running FROM orders WINDOW w AS (PARTITION BY customer_id ORDER BY order_date)", nullptr},
-    {ALL, "SELECT sum(amount) OVER (ORDER BY d ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM orders", nullptr},
-    {ALL, "SELECT * FROM orders ORDER BY shipped_at ASC NULLS LAST, amount DESC NULLS FIRST", nullptr},
+    {ALL,
+     "SELECT * FROM orders QUALIFY row_number() OVER (PARTITION BY customer_id ORDER BY order_date "
+     "DESC) = 1",
+     nullptr},
+    {G | D | B,
+     "SELECT sum(amount) OVER w AS running FROM orders WINDOW w AS (PARTITION BY customer_id ORDER "
+     "BY order_date)",
+     nullptr},
+    {ALL,
+     "SELECT sum(amount) OVER (ORDER BY d ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM "
+     "orders",
+     nullptr},
+    {ALL, "SELECT * FROM orders ORDER BY shipped_at ASC NULLS LAST, amount DESC NULLS FIRST",
+     nullptr},
     {ALL, "SELECT * FROM orders ORDER BY order_id LIMIT 10 OFFSET 20", nullptr},
     {G, "SELECT * FROM orders LIMIT 20, 10", nullptr},
     {ALL, "SELECT * FROM orders ORDER BY order_id OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY", nullptr},
-    {ALL, "SELECT * FROM orders FETCH FIRST 5 ROW ONLY", "SELECT * FROM orders FETCH FIRST 5 ROWS ONLY"},
+    {ALL, "SELECT * FROM orders FETCH FIRST 5 ROW ONLY",
+     "SELECT * FROM orders FETCH FIRST 5 ROWS ONLY"},
     {ALL, "SELECT TOP 10 * FROM orders ORDER BY amount DESC", nullptr},
     {ALL, "SELECT id FROM a UNION ALL SELECT id FROM b ORDER BY id LIMIT 10", nullptr},
     {ALL, "(SELECT id FROM a ORDER BY id LIMIT 5) UNION ALL (SELECT id FROM b)", nullptr},
-    {ALL, "SELECT id, name FROM customers UNION ALL BY NAME SELECT name, id FROM prospects", nullptr},
+    {ALL, "SELECT id, name FROM customers UNION ALL BY NAME SELECT name, id FROM prospects",
+     nullptr},
     {ALL, "SELECT 1 UNION ALL SELECT 2 INTERSECT SELECT 2", nullptr},
     {ALL, "VALUES (1, 'a'), (2, 'b')", nullptr},
     {D, "TABLE orders", nullptr},
     {D, "PIVOT monthly_sales ON month USING sum(amount) GROUP BY region", nullptr},
     {D, "UNPIVOT quarterly ON q1, q2, q3, q4 INTO NAME quarter VALUE sales", nullptr},
-    {G | B, "SELECT * FROM orders |> WHERE amount > 10 |> AGGREGATE sum(amount) AS total GROUP BY customer_id", nullptr},
+    {G | B,
+     "SELECT * FROM orders |> WHERE amount > 10 |> AGGREGATE sum(amount) AS total GROUP BY "
+     "customer_id",
+     nullptr},
     {B, "FROM orders |> SELECT a, b |> ORDER BY a DESC |> LIMIT 10", nullptr},
     {G | D, "FROM orders SELECT order_id WHERE amount > 10", nullptr},
     {ALL, "SELECT -amount, +amount, (amount - cost) / nullif(amount, 0) FROM orders", nullptr},
@@ -77,7 +115,8 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT * FROM t WHERE NOT is_test AND (country = 'DE' OR country = 'AT')", nullptr},
     {ALL, "SELECT * FROM orders WHERE shipped_at IS NULL OR is_returned IS NOT TRUE", nullptr},
     {ALL, "SELECT * FROM orders WHERE coupon IS NOT DISTINCT FROM NULL", nullptr},
-    {D, "SELECT * FROM orders WHERE shipped_at NOTNULL", "SELECT * FROM orders WHERE shipped_at IS NOT NULL"},
+    {D, "SELECT * FROM orders WHERE shipped_at NOTNULL",
+     "SELECT * FROM orders WHERE shipped_at IS NOT NULL"},
     {ALL, "SELECT * FROM orders WHERE amount NOT BETWEEN 10 AND 20", nullptr},
     {ALL, "SELECT * FROM customers WHERE id NOT IN (SELECT customer_id FROM churned)", nullptr},
     {ALL, "SELECT * FROM orders WHERE 'gift' IN UNNEST(tags)", nullptr},
@@ -86,17 +125,24 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT * FROM orders WHERE amount > ALL (SELECT amount FROM refunds)", nullptr},
     {ALL, "SELECT * FROM c WHERE NOT EXISTS (SELECT 1 FROM o WHERE o.cid = c.id)", nullptr},
     {G | D, "SELECT payload ->> '$.user.id' AS user_id, payload -> 'items' FROM events", nullptr},
-    {ALL, "SELECT CASE WHEN amount >= 1000 THEN 'large' ELSE 'small' END AS size FROM orders", nullptr},
+    {ALL, "SELECT CASE WHEN amount >= 1000 THEN 'large' ELSE 'small' END AS size FROM orders",
+     nullptr},
     {ALL, "SELECT CASE status WHEN 'paid' THEN 1 WHEN 'refunded' THEN -1 END FROM orders", nullptr},
-    {ALL, "SELECT CAST(amount AS decimal(18,2)) FROM orders", "SELECT CAST(amount AS DECIMAL(18, 2)) FROM orders"},
+    {ALL, "SELECT CAST(amount AS decimal(18,2)) FROM orders",
+     "SELECT CAST(amount AS DECIMAL(18, 2)) FROM orders"},
     {ALL, "SELECT '42'::INTEGER::VARCHAR", nullptr},
     {ALL, "SELECT TRY_CAST(x AS DOUBLE), SAFE_CAST(y AS FLOAT64)", nullptr},
-    {B, "SELECT CAST(tags AS ARRAY<STRING>), CAST(NULL AS STRUCT<a INT64, b STRUCT<c STRING>>) FROM t", nullptr},
+    {B,
+     "SELECT CAST(tags AS ARRAY<STRING>), CAST(NULL AS STRUCT<a INT64, b STRUCT<c STRING>>) FROM t",
+     nullptr},
     {D, "SELECT CAST(ids AS INTEGER[]), CAST(m AS MAP(VARCHAR, INTEGER)) FROM t", nullptr},
     {ALL, "SELECT CAST(ts AS TIMESTAMP WITH TIME ZONE) FROM t", nullptr},
-    {ALL, "SELECT EXTRACT(year FROM order_date) FROM orders", "SELECT EXTRACT(YEAR FROM order_date) FROM orders"},
+    {ALL, "SELECT EXTRACT(year FROM order_date) FROM orders",
+     "SELECT EXTRACT(YEAR FROM order_date) FROM orders"},
     {B, "SELECT EXTRACT(WEEK(MONDAY) FROM order_date) FROM orders", nullptr},
-    {ALL, "SELECT SUBSTRING(name FROM 2 FOR 3), POSITION('@' IN email), TRIM(BOTH ' ' FROM name) FROM c", nullptr},
+    {ALL,
+     "SELECT SUBSTRING(name FROM 2 FOR 3), POSITION('@' IN email), TRIM(BOTH ' ' FROM name) FROM c",
+     nullptr},
     {ALL, "SELECT CURRENT_DATE, CURRENT_TIMESTAMP(), current_date()", nullptr},
     {ALL, "SELECT order_date + INTERVAL 7 DAY FROM orders", nullptr},
     {G | D | S, "SELECT order_date + INTERVAL '7 days' FROM orders", nullptr},
@@ -106,6 +152,8 @@ const RoundTrip kRoundTrips[] = {
     {B, "SELECT r'\\d+', b'abc', '''multi\nline''', \"text\"", nullptr},
     {S, "SELECT $$it's a \"quote\"$$", nullptr},
     {ALL, "SELECT 42, -7, 3.14, .5, 6., 1e3, 2.5E-2", nullptr},
+    {D, "SELECT 'con'\n'cat' AS x, E'tab\\there', 1_000_000", nullptr},
+    {G | B | S, "SELECT 'con'\n'cat'", "SELECT 'con' AS 'cat'"},
     {ALL, "SELECT NULL, TRUE, FALSE", nullptr},
     {ALL, "SELECT [1, 2, 3] AS xs, [] AS empty, ARRAY[1, 2] AS ys", nullptr},
     {B, "SELECT ARRAY<INT64>[1, 2] AS xs, ARRAY(SELECT id FROM c LIMIT 3) AS ids", nullptr},
@@ -115,20 +163,34 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT tags[1], matrix[1][2], attrs['color'], split(path, '/')[2] FROM t", nullptr},
     {G | D, "SELECT tags[2:3], tags[:2], tags[-1:], tags[1:5:2] FROM t", nullptr},
     {ALL, "SELECT address.city, o.address.zip, (address).city FROM orders AS o", nullptr},
-    {S, "SELECT payload:user.id, payload:items[0].sku::STRING, e.payload:\"Customer Name\"::VARCHAR FROM events AS e", nullptr},
-    {ALL, "SELECT list_transform(prices, p -> p * 1.2), list_reduce(prices, (acc, p) -> acc + p) FROM products", nullptr},
+    {S,
+     "SELECT payload:user.id, payload:items[0].sku::STRING, e.payload:\"Customer Name\"::VARCHAR "
+     "FROM events AS e",
+     nullptr},
+    {ALL,
+     "SELECT list_transform(prices, p -> p * 1.2), list_reduce(prices, (acc, p) -> acc + p) FROM "
+     "products",
+     nullptr},
     {D, "SELECT list_filter(prices, lambda p: p > 10) FROM products", nullptr},
     {S, "SELECT TRANSFORM(prices, p NUMBER -> p * 2) FROM products", nullptr},
     {D, "SELECT [p * 2 FOR p IN prices IF p > 10] FROM products", nullptr},
-    {ALL, "SELECT count(*), count(DISTINCT customer_id), string_agg(name, ', ' ORDER BY name) FROM c", nullptr},
+    {ALL,
+     "SELECT count(*), count(DISTINCT customer_id), string_agg(name, ', ' ORDER BY name) FROM c",
+     nullptr},
     {G | D, "SELECT count(*) FILTER (WHERE status = 'paid') AS paid FROM orders", nullptr},
     {ALL, "SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY amount) FROM orders", nullptr},
-    {ALL, "SELECT array_agg(coupon IGNORE NULLS), last_value(p) IGNORE NULLS OVER (ORDER BY ts) FROM o", nullptr},
+    {ALL,
+     "SELECT array_agg(coupon IGNORE NULLS), last_value(p) IGNORE NULLS OVER (ORDER BY ts) FROM o",
+     nullptr},
     {B, "SELECT array_agg(x ORDER BY t DESC LIMIT 5) FROM o", nullptr},
-    {ALL, "SELECT ST_GEOGFROMTEXT(wkt, make_valid => TRUE), struct_pack(id := 1) FROM shapes", nullptr},
-    {ALL, "SELECT SAFE.PARSE_DATE('%Y%m%d', d), APPROX_QUANTILES(amount, 100)[OFFSET(50)] FROM e", nullptr},
-    {ALL, "SELECT left(name, 3), right(name, 2), replace(name, '-', ''), date(created_at) FROM c", nullptr},
-    {G | D | S, "SELECT * EXCLUDE (ssn, email) REPLACE (upper(name) AS name) FROM customers", nullptr},
+    {ALL, "SELECT ST_GEOGFROMTEXT(wkt, make_valid => TRUE), struct_pack(id := 1) FROM shapes",
+     nullptr},
+    {ALL, "SELECT SAFE.PARSE_DATE('%Y%m%d', d), APPROX_QUANTILES(amount, 100)[OFFSET(50)] FROM e",
+     nullptr},
+    {ALL, "SELECT left(name, 3), right(name, 2), replace(name, '-', ''), date(created_at) FROM c",
+     nullptr},
+    {G | D | S, "SELECT * EXCLUDE (ssn, email) REPLACE (upper(name) AS name) FROM customers",
+     nullptr},
     {G | D | S, "SELECT c.* EXCLUDE ssn FROM customers AS c", nullptr},
     {ALL, "SELECT * REPLACE (round(amount, 2) AS amount) FROM orders", nullptr},
     {G | B, "SELECT * EXCEPT (ssn, email) FROM customers", nullptr},
@@ -146,6 +208,9 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT ?, $1, :name, @var, @@project_id", nullptr},
     {ALL, "SELECT name COLLATE 'en-ci', ts AT TIME ZONE 'UTC' FROM c", nullptr},
     {ALL, "SELECT 1; SELECT 2", nullptr},
+    // Found by fuzzing: renderings that must not glue tokens together.
+    {ALL, "SELECT - -9, x - -1, a < ~ ~i", nullptr},
+    {ALL, "SELECT t / 52 .ac, (acc,) ->> x", nullptr},
     {ALL, "SELECT a /* c1 */ , b -- c2\nFROM t", "SELECT a, b FROM t"},
     // Statements.
     {ALL, "INSERT INTO daily (day, revenue) SELECT d, sum(amount) FROM orders GROUP BY d", nullptr},
@@ -156,21 +221,36 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "CREATE OR REPLACE TEMPORARY TABLE recent AS SELECT * FROM orders", nullptr},
     {ALL, "CREATE TABLE \"analytics\".\"main\".\"fct\" AS (SELECT * FROM stg)", nullptr},
     {S, "CREATE OR REPLACE TRANSIENT TABLE a.fct COPY GRANTS AS (SELECT * FROM stg)", nullptr},
-    {B, "CREATE OR REPLACE TABLE m.o PARTITION BY DATE(created_at) CLUSTER BY customer_id OPTIONS (description = 'o') AS SELECT * FROM s",
-     "CREATE OR REPLACE TABLE m.o OPTIONS (description = 'o') PARTITION BY DATE(created_at) CLUSTER BY customer_id AS SELECT * FROM s"},
-    {ALL, "CREATE TABLE t (id INT NOT NULL, name VARCHAR(20))", "CREATE TABLE t (id INT NOT NULL, name VARCHAR(20))"},
+    {B,
+     "CREATE OR REPLACE TABLE m.o PARTITION BY DATE(created_at) CLUSTER BY customer_id OPTIONS "
+     "(description = 'o') AS SELECT * FROM s",
+     "CREATE OR REPLACE TABLE m.o OPTIONS (description = 'o') PARTITION BY DATE(created_at) "
+     "CLUSTER BY customer_id AS SELECT * FROM s"},
+    {ALL, "CREATE TABLE t (id INT NOT NULL, name VARCHAR(20))",
+     "CREATE TABLE t (id INT NOT NULL, name VARCHAR(20))"},
     {ALL, "CREATE OR REPLACE VIEW monthly (month, revenue) AS SELECT 1, 2", nullptr},
     {S, "CREATE OR REPLACE SECURE VIEW v AS SELECT order_id FROM orders", nullptr},
     {ALL, "CREATE MATERIALIZED VIEW IF NOT EXISTS mv AS SELECT 1", nullptr},
-    {ALL, "UPDATE orders SET status = 'shipped', updated_at = current_timestamp WHERE shipped_at IS NOT NULL",
-     "UPDATE orders SET status = 'shipped', updated_at = current_timestamp WHERE shipped_at IS NOT NULL"},
-    {ALL, "UPDATE orders SET amount = r.amount FROM refunds AS r WHERE orders.id = r.order_id", nullptr},
+    {ALL,
+     "UPDATE orders SET status = 'shipped', updated_at = current_timestamp WHERE shipped_at IS NOT "
+     "NULL",
+     "UPDATE orders SET status = 'shipped', updated_at = current_timestamp WHERE shipped_at IS NOT "
+     "NULL"},
+    {ALL, "UPDATE orders SET amount = r.amount FROM refunds AS r WHERE orders.id = r.order_id",
+     nullptr},
     {ALL, "DELETE FROM events WHERE event_date < '2020-01-01'", nullptr},
     {B, "DELETE events WHERE event_date < '2020-01-01'", nullptr},
     {ALL, "DELETE FROM orders USING cancellations AS c WHERE orders.id = c.order_id", nullptr},
-    {ALL, "MERGE INTO dim AS t USING stg AS s ON t.id = s.id WHEN MATCHED THEN UPDATE SET name = s.name WHEN NOT MATCHED THEN INSERT (id, name) VALUES (s.id, s.name)", nullptr},
-    {ALL, "MERGE INTO dim AS t USING (SELECT * FROM stg) AS s ON t.id = s.id WHEN MATCHED AND s.is_deleted THEN DELETE", nullptr},
-    {B, "MERGE dim AS t USING stg AS s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE", nullptr},
+    {ALL,
+     "MERGE INTO dim AS t USING stg AS s ON t.id = s.id WHEN MATCHED THEN UPDATE SET name = s.name "
+     "WHEN NOT MATCHED THEN INSERT (id, name) VALUES (s.id, s.name)",
+     nullptr},
+    {ALL,
+     "MERGE INTO dim AS t USING (SELECT * FROM stg) AS s ON t.id = s.id WHEN MATCHED AND "
+     "s.is_deleted THEN DELETE",
+     nullptr},
+    {B, "MERGE dim AS t USING stg AS s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE",
+     nullptr},
     {B, "MERGE INTO fct AS t USING stg AS s ON FALSE WHEN NOT MATCHED THEN INSERT ROW", nullptr},
     {ALL, "EXPLAIN SELECT * FROM orders", nullptr},
     {ALL, "EXPLAIN ANALYZE SELECT count(*) FROM orders", nullptr},
@@ -181,14 +261,17 @@ const RoundTrip kRoundTrips[] = {
     {S, "ALTER SESSION SET TIMEZONE = 'UTC'", nullptr},
     {ALL, "USE analytics", nullptr},
     {S, "USE WAREHOUSE reporting_wh", nullptr},
-    {ALL, "BEGIN; DELETE FROM fct WHERE day = '2024-01-01'; INSERT INTO fct SELECT * FROM tmp; COMMIT", nullptr},
+    {ALL,
+     "BEGIN; DELETE FROM fct WHERE day = '2024-01-01'; INSERT INTO fct SELECT * FROM tmp; COMMIT",
+     nullptr},
     {B | S, "BEGIN SELECT 1; END", "BEGIN SELECT 1; END"},
     {ALL, "DROP TABLE IF EXISTS a.b CASCADE", nullptr},
     {ALL, "TRUNCATE TABLE a.b", nullptr},
 };
 
 TEST(Parser, RoundTripTable) {
-    const Dialect all[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery, Dialect::Snowflake};
+    const Dialect all[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery,
+                           Dialect::Snowflake};
     for (const auto& row : kRoundTrips) {
         for (int k = 0; k < 4; ++k) {
             if (!(row.dialects & (1u << k))) continue;
@@ -210,34 +293,48 @@ const ErrorRow kErrors[] = {
     {ALL, "SELECT * FORM orders", "Expected: end of statement, found: FORM at Line: 1, Column: 10"},
     {ALL, "SELECT 1 SELECT 2", "Expected: end of statement, found: SELECT at Line: 1, Column: 10"},
     {ALL, "SELECT (amount + tax FROM orders", "Expected: ), found: FROM at Line: 1, Column: 22"},
-    {ALL, "SELECT CAST(amount AS) FROM t", "Expected: a data type name, found: ) at Line: 1, Column: 22"},
-    {ALL, "SELECT count(*) FROM orders GROUP customer_id", "Expected: end of statement, found: GROUP at Line: 1, Column: 29"},
+    {ALL, "SELECT CAST(amount AS) FROM t",
+     "Expected: a data type name, found: ) at Line: 1, Column: 22"},
+    {ALL, "SELECT count(*) FROM orders GROUP customer_id",
+     "Expected: end of statement, found: GROUP at Line: 1, Column: 29"},
     {ALL, "SELECT * FROM t t2 t3", "Expected: end of statement, found: t3 at Line: 1, Column: 20"},
     {ALL, "UPDATE t SET WHERE x = 1", "Expected: =, found: x at Line: 1, Column: 20"},
-    {ALL, "SELECT id\nFROM orders\nWHERE amount > > 5", "Expected: an expression, found: > at Line: 3, Column: 16"},
-    {ALL, "SELECT id\r\nFROM orders\r\nWHERE amount > > 5", "Expected: an expression, found: > at Line: 3, Column: 16"},
-    {ALL, "SELECT\tid\tFRM\torders", "Expected: end of statement, found: orders at Line: 1, Column: 15"},
-    {ALL, "SELECT 'äöü' AS x FRM orders", "Expected: end of statement, found: FRM at Line: 1, Column: 19"},
+    {ALL, "SELECT id\nFROM orders\nWHERE amount > > 5",
+     "Expected: an expression, found: > at Line: 3, Column: 16"},
+    {ALL, "SELECT id\r\nFROM orders\r\nWHERE amount > > 5",
+     "Expected: an expression, found: > at Line: 3, Column: 16"},
+    {ALL, "SELECT\tid\tFRM\torders",
+     "Expected: end of statement, found: orders at Line: 1, Column: 15"},
+    {ALL, "SELECT 'äöü' AS x FRM orders",
+     "Expected: end of statement, found: FRM at Line: 1, Column: 19"},
     {ALL, "SELECT * FROM orders WHERE", "Expected: an expression, found: EOF"},
     {ALL, "SELECT * FROM", "Expected: identifier, found: EOF"},
     {D | B | S, "SELECT FROM orders", "Expected an expression, found: FROM at Line: 1, Column: 13"},
-    {ALL, "SELECT CASE WHEN a THEN 1 FROM t", "Expected: end of statement, found: a at Line: 1, Column: 18"},
-    {G | D | S, "SELECT {{ dbt_utils.star(ref('orders')) }} FROM t", "Expected: identifier, found: { at Line: 1, Column: 9"},
-    {B, "SELECT {{ dbt_utils.star(ref('orders')) }} FROM t", "Expected: an expression, found: { at Line: 1, Column: 8"},
-    {ALL, "{% set start = '2024-01-01' %}\nSELECT 1", "Expected: an SQL statement, found: { at Line: 1, Column: 1"},
+    {ALL, "SELECT CASE WHEN a THEN 1 FROM t",
+     "Expected: end of statement, found: a at Line: 1, Column: 18"},
+    {G | D | S, "SELECT {{ dbt_utils.star(ref('orders')) }} FROM t",
+     "Expected: identifier, found: { at Line: 1, Column: 9"},
+    {B, "SELECT {{ dbt_utils.star(ref('orders')) }} FROM t",
+     "Expected: an expression, found: { at Line: 1, Column: 8"},
+    {ALL, "{% set start = '2024-01-01' %}\nSELECT 1",
+     "Expected: an SQL statement, found: { at Line: 1, Column: 1"},
     {S, "SELECT flags << 2 FROM s", "No infix parser for token ShiftLeft at Line: 1, Column: 14"},
     {G | D | S, "SELECT 'unterminated", "Unterminated string literal at Line: 1, Column: 8"},
     {B, "SELECT 'unterminated", "Unterminated string literal at Line: 1, Column: 9"},
-    {G | D | S, "SELECT \"unterminated", "Expected close delimiter '\"' before EOF. at Line: 1, Column: 8"},
-    {ALL, "SELECT 1 /* open comment", "Unexpected EOF while in a multi-line comment at Line: 1, Column: 25"},
+    {G | D | S, "SELECT \"unterminated",
+     "Expected close delimiter '\"' before EOF. at Line: 1, Column: 8"},
+    {ALL, "SELECT 1 /* open comment",
+     "Unexpected EOF while in a multi-line comment at Line: 1, Column: 25"},
     {ALL, "SELECT $$open", "Unterminated dollar-quoted string at Line: 1, Column: 14"},
-    {B, "SELECT order_date + INTERVAL '7 days' FROM orders", "INTERVAL requires a unit after the literal value at Line: 1, Column: 39"},
+    {B, "SELECT order_date + INTERVAL '7 days' FROM orders",
+     "INTERVAL requires a unit after the literal value at Line: 1, Column: 39"},
     {ALL, "SELECT a FROM t WHERE a IN (1, 2", "Expected: ), found: EOF"},
     {ALL, "WITH x SELECT 1", "Expected: AS, found: SELECT at Line: 1, Column: 8"},
 };
 
 TEST(Parser, ErrorTable) {
-    const Dialect all[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery, Dialect::Snowflake};
+    const Dialect all[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery,
+                           Dialect::Snowflake};
     for (const auto& row : kErrors) {
         for (int k = 0; k < 4; ++k) {
             if (!(row.dialects & (1u << k))) continue;
@@ -245,6 +342,20 @@ TEST(Parser, ErrorTable) {
             EXPECT_EQ(parse_err(row.sql, all[k]), std::string("sql parser error: ") + row.text);
         }
     }
+}
+
+TEST(Parser, SingleExpression) {
+    auto e = parse_expression("a + 1 * f(b)", Dialect::Generic);
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(to_sql(e.value()), "a + 1 * f(b)");
+    EXPECT_TRUE(e.value().is<BinaryOp>());
+    EXPECT_EQ(e.value().as<BinaryOp>()->op, BinaryOperator::Plus);
+    auto bad = parse_expression("a +", Dialect::Generic);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().text(), "sql parser error: Expected: an expression, found: EOF");
+    auto extra = parse_expression("a b", Dialect::Generic);
+    ASSERT_FALSE(extra.ok());
+    EXPECT_EQ(extra.error().message, "Expected: end of expression, found: b at Line: 1, Column: 3");
 }
 
 TEST(Parser, EmptyTexts) {
@@ -302,7 +413,8 @@ TEST(Parser, NoExponentialRetries) {
 }
 
 TEST(Parser, TreeShapes) {
-    auto st = parse_ok("SELECT a, b AS x, t.*, *, f(y) AS (p, q) FROM t ORDER BY a DESC NULLS LAST, 2 LIMIT 5");
+    auto st = parse_ok(
+        "SELECT a, b AS x, t.*, *, f(y) AS (p, q) FROM t ORDER BY a DESC NULLS LAST, 2 LIMIT 5");
     ASSERT_EQ(st.size(), 1u);
     const Query* q = st[0].query();
     ASSERT_TRUE(q);
@@ -365,7 +477,8 @@ TEST(Parser, TreeShapes) {
 }
 
 TEST(Parser, ExpressionPositions) {
-    auto st = parse_ok("SELECT a,\r\n\t'äö' || b AS c,\n  f(x)\nFROM t\nORDER BY\n\t\"größe\" DESC, 1");
+    auto st =
+        parse_ok("SELECT a,\r\n\t'äö' || b AS c,\n  f(x)\nFROM t\nORDER BY\n\t\"größe\" DESC, 1");
     const Query* q = st[0].query();
     const Select* s = q->select();
     EXPECT_EQ(s->items[0].expr.start(), (Location{1, 8}));

@@ -15,10 +15,14 @@ static std::string unescape(const std::string& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\\' && i + 1 < s.size()) {
             char c = s[++i];
-            if (c == 'n') o += '\n';
-            else if (c == 't') o += '\t';
-            else if (c == 'r') o += '\r';
-            else o += c;
+            if (c == 'n')
+                o += '\n';
+            else if (c == 't')
+                o += '\t';
+            else if (c == 'r')
+                o += '\r';
+            else
+                o += c;
         } else {
             o += s[i];
         }
@@ -29,11 +33,16 @@ static std::string unescape(const std::string& s) {
 static std::string escape(const std::string& s) {
     std::string o;
     for (char c : s) {
-        if (c == '\n') o += "\\n";
-        else if (c == '\t') o += "\\t";
-        else if (c == '\r') o += "\\r";
-        else if (c == '\\') o += "\\\\";
-        else o += c;
+        if (c == '\n')
+            o += "\\n";
+        else if (c == '\t')
+            o += "\\t";
+        else if (c == '\r')
+            o += "\\r";
+        else if (c == '\\')
+            o += "\\\\";
+        else
+            o += c;
     }
     return o;
 }
@@ -41,8 +50,10 @@ static std::string escape(const std::string& s) {
 int main(int argc, char** argv) {
     if (argc == 3) {
         auto r = parse_sql(argv[2], dialect_from_name(argv[1]));
-        if (r.ok()) std::cout << "OK\t" << to_sql(r.value()) << "\n";
-        else std::cout << "ERR\t" << r.error().text() << "\n";
+        if (r.ok())
+            std::cout << "OK\t" << to_sql(r.value()) << "\n";
+        else
+            std::cout << "ERR\t" << r.error().text() << "\n";
         return 0;
     }
     std::string line;
@@ -51,8 +62,10 @@ int main(int argc, char** argv) {
         if (tab == std::string::npos) continue;
         std::string sql = unescape(line.substr(tab + 1));
         auto r = parse_sql(sql, dialect_from_name(line.substr(0, tab)));
-        if (r.ok()) std::cout << "OK\t" << escape(to_sql(r.value())) << "\n";
-        else std::cout << "ERR\t" << escape(r.error().text()) << "\n";
+        if (r.ok())
+            std::cout << "OK\t" << escape(to_sql(r.value())) << "\n";
+        else
+            std::cout << "ERR\t" << escape(r.error().text()) << "\n";
     }
     return 0;
 }

@@ -43,10 +43,14 @@ inline std::string round_trip(std::string_view sql, Dialect d) {
 
 inline const char* dialect_label(Dialect d) {
     switch (d) {
-        case Dialect::DuckDb: return "duckdb";
-        case Dialect::BigQuery: return "bigquery";
-        case Dialect::Snowflake: return "snowflake";
-        default: return "generic";
+        case Dialect::DuckDb:
+            return "duckdb";
+        case Dialect::BigQuery:
+            return "bigquery";
+        case Dialect::Snowflake:
+            return "snowflake";
+        default:
+            return "generic";
     }
 }
 

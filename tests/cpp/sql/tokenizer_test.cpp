@@ -1,9 +1,9 @@
 // Tokens: kinds, byte spans, positions (CRLF, tabs, non-ASCII), keywords,
 // dialect quoting, and the tokenizer's error texts.
 
-#include <gtest/gtest.h>
-
 #include "sql/tokenizer.hpp"
+
+#include <gtest/gtest.h>
 
 namespace quarn::sql {
 namespace {
@@ -80,14 +80,17 @@ TEST(Tokenizer, Operators) {
         TokenKind kind;
     };
     const Row rows[] = {
-        {"::", TokenKind::DoubleColon}, {"->", TokenKind::Arrow},       {"->>", TokenKind::LongArrow},
-        {"=>", TokenKind::FatArrow},    {"||", TokenKind::Concat},      {"@>", TokenKind::AtGt},
-        {"<@", TokenKind::LtAt},        {"<>", TokenKind::Neq},         {"!=", TokenKind::BangEq},
-        {"<=>", TokenKind::Spaceship},  {":=", TokenKind::Assign},      {"**", TokenKind::DoubleStar},
-        {"//", TokenKind::DoubleSlash}, {"<<", TokenKind::ShiftLeft},   {">>", TokenKind::ShiftRight},
-        {"~*", TokenKind::TildeStar},   {"!~", TokenKind::BangTilde},   {"#>>", TokenKind::HashLongArrow},
-        {"|>", TokenKind::PipeGreater}, {"$1", TokenKind::Placeholder}, {"?", TokenKind::Placeholder},
-        {"@var", TokenKind::Placeholder},
+        {"::", TokenKind::DoubleColon}, {"->", TokenKind::Arrow},
+        {"->>", TokenKind::LongArrow},  {"=>", TokenKind::FatArrow},
+        {"||", TokenKind::Concat},      {"@>", TokenKind::AtGt},
+        {"<@", TokenKind::LtAt},        {"<>", TokenKind::Neq},
+        {"!=", TokenKind::BangEq},      {"<=>", TokenKind::Spaceship},
+        {":=", TokenKind::Assign},      {"**", TokenKind::DoubleStar},
+        {"//", TokenKind::DoubleSlash}, {"<<", TokenKind::ShiftLeft},
+        {">>", TokenKind::ShiftRight},  {"~*", TokenKind::TildeStar},
+        {"!~", TokenKind::BangTilde},   {"#>>", TokenKind::HashLongArrow},
+        {"|>", TokenKind::PipeGreater}, {"$1", TokenKind::Placeholder},
+        {"?", TokenKind::Placeholder},  {"@var", TokenKind::Placeholder},
     };
     for (const auto& r : rows) {
         auto t = toks(r.text);
@@ -153,12 +156,18 @@ TEST(Tokenizer, Errors) {
         const char* message;
     };
     const Row rows[] = {
-        {Dialect::Generic, "SELECT 'unterminated", "Unterminated string literal at Line: 1, Column: 8"},
-        {Dialect::BigQuery, "SELECT 'unterminated", "Unterminated string literal at Line: 1, Column: 9"},
-        {Dialect::Generic, "SELECT \"unterminated", "Expected close delimiter '\"' before EOF. at Line: 1, Column: 8"},
-        {Dialect::BigQuery, "SELECT \"unterminated", "Unterminated string literal at Line: 1, Column: 9"},
-        {Dialect::Generic, "SELECT 1 /* open comment", "Unexpected EOF while in a multi-line comment at Line: 1, Column: 25"},
-        {Dialect::Snowflake, "SELECT $$open", "Unterminated dollar-quoted string at Line: 1, Column: 14"},
+        {Dialect::Generic, "SELECT 'unterminated",
+         "Unterminated string literal at Line: 1, Column: 8"},
+        {Dialect::BigQuery, "SELECT 'unterminated",
+         "Unterminated string literal at Line: 1, Column: 9"},
+        {Dialect::Generic, "SELECT \"unterminated",
+         "Expected close delimiter '\"' before EOF. at Line: 1, Column: 8"},
+        {Dialect::BigQuery, "SELECT \"unterminated",
+         "Unterminated string literal at Line: 1, Column: 9"},
+        {Dialect::Generic, "SELECT 1 /* open comment",
+         "Unexpected EOF while in a multi-line comment at Line: 1, Column: 25"},
+        {Dialect::Snowflake, "SELECT $$open",
+         "Unterminated dollar-quoted string at Line: 1, Column: 14"},
         {Dialect::Generic, "SELECT\n  'x", "Unterminated string literal at Line: 2, Column: 3"},
     };
     for (const auto& r : rows) {

@@ -1,0 +1,1 @@
+SELECT VROE AS "a""b"

@@ -1,0 +1,2 @@
+SELECT CAS SELECT '''fi
+line'ELECT ''',2 f

@@ -1,0 +1,1 @@
+SELECT * FROM eve TABLESAMPLE B T,''''&'''

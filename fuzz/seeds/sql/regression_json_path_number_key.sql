@@ -1,0 +1,1 @@
+SELECT t / 6 .at / A :6 .ac

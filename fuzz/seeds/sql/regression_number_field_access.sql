@@ -1,0 +1,1 @@
+SELECT t / 52 .ac

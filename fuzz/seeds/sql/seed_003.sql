@@ -1,0 +1,1 @@
+WITH paid AS (SELECT * FROM payments WHERE status = 'paid') SELECT customer_id, sum(amount) AS total FROM paid GROUP BY customer_id

@@ -1,0 +1,1 @@
+WITH a (n) AS (SELECT 1), b AS (SELECT n + 1 AS n FROM a) SELECT n FROM b

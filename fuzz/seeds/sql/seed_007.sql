@@ -1,0 +1,1 @@
+INSERT INTO daily_revenue (day, revenue) SELECT order_date, sum(amount) FROM orders GROUP BY order_date

@@ -1,0 +1,1 @@
+INSERT INTO targets VALUES ('2024-01', 1000), ('2024-02', 1200)

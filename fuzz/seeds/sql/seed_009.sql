@@ -1,0 +1,1 @@
+INSERT INTO fct_orders (order_id, amount) (SELECT order_id, amount FROM fct_orders__dbt_tmp)

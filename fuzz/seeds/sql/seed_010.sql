@@ -1,0 +1,1 @@
+INSERT daily_revenue (day, revenue) SELECT order_date, sum(amount) FROM orders GROUP BY 1

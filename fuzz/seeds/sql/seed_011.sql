@@ -1,0 +1,1 @@
+INSERT OVERWRITE INTO daily_revenue SELECT * FROM staging_revenue

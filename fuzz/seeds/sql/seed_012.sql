@@ -1,0 +1,1 @@
+INSERT OR REPLACE INTO dim_customer SELECT * FROM stg_customer

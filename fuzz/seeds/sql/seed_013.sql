@@ -1,0 +1,1 @@
+CREATE TABLE fct_orders AS SELECT * FROM stg_orders

@@ -1,0 +1,1 @@
+CREATE TABLE "analytics"."main"."fct_orders__dbt_tmp" AS (SELECT * FROM stg_orders)

@@ -1,0 +1,1 @@
+CREATE OR REPLACE TRANSIENT TABLE analytics.fct_orders COPY GRANTS AS (SELECT * FROM stg_orders)

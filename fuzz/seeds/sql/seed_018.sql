@@ -1,0 +1,1 @@
+CREATE OR REPLACE TABLE mart.fct_orders OPTIONS (description = 'orders') AS (SELECT * FROM stg.orders)

@@ -1,0 +1,1 @@
+CREATE OR REPLACE TABLE mart.orders PARTITION BY DATE(created_at) CLUSTER BY customer_id AS SELECT * FROM stg.orders

@@ -1,0 +1,1 @@
+CREATE OR REPLACE TABLE orders_c CLUSTER BY (customer_id) AS SELECT * FROM orders

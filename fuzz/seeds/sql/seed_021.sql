@@ -1,0 +1,1 @@
+CREATE VIEW active_customers AS SELECT * FROM customers WHERE is_active

@@ -1,0 +1,1 @@
+CREATE OR REPLACE VIEW monthly (month, revenue) AS SELECT date_trunc('month', order_date), sum(amount) FROM orders GROUP BY 1

@@ -1,0 +1,1 @@
+CREATE OR REPLACE SECURE VIEW v_orders AS SELECT order_id FROM orders

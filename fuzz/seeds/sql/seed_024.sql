@@ -1,0 +1,1 @@
+CREATE MATERIALIZED VIEW IF NOT EXISTS mv_daily AS SELECT order_date, count(*) AS n FROM orders GROUP BY order_date

@@ -1,0 +1,1 @@
+UPDATE orders SET status = 'shipped', updated_at = current_timestamp WHERE shipped_at IS NOT NULL

@@ -1,0 +1,1 @@
+UPDATE orders SET amount = r.amount FROM refunds AS r WHERE orders.id = r.order_id

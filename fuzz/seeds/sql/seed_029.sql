@@ -1,0 +1,1 @@
+DELETE events WHERE event_date < '2020-01-01'

@@ -1,0 +1,1 @@
+DELETE FROM orders USING cancellations AS c WHERE orders.id = c.order_id

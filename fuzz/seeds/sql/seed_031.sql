@@ -1,0 +1,1 @@
+MERGE INTO dim_customer AS t USING stg_customer AS s ON t.id = s.id WHEN MATCHED THEN UPDATE SET name = s.name WHEN NOT MATCHED THEN INSERT (id, name) VALUES (s.id, s.name)

@@ -1,0 +1,1 @@
+MERGE INTO dim_customer t USING (SELECT * FROM stg_customer) s ON t.id = s.id WHEN MATCHED AND s.is_deleted THEN DELETE

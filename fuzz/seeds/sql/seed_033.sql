@@ -1,0 +1,1 @@
+MERGE dim_customer t USING stg_customer s ON t.id = s.id WHEN NOT MATCHED BY SOURCE THEN DELETE

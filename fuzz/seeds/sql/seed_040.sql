@@ -1,0 +1,1 @@
+DECLARE start_day DATE DEFAULT '2024-01-01'

@@ -1,0 +1,1 @@
+USE WAREHOUSE reporting_wh

@@ -1,0 +1,1 @@
+SELECT amount AS total, amount * 0.2 tax FROM orders

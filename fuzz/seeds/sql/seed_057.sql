@@ -1,0 +1,1 @@
+SELECT amount AS 'Total Amount' FROM orders

@@ -1,0 +1,1 @@
+SELECT analytics.orders.* FROM analytics.orders

@@ -1,0 +1,1 @@
+SELECT c.* EXCLUDE ssn FROM customers AS c

@@ -1,0 +1,1 @@
+SELECT * EXCEPT (ssn, email) FROM customers

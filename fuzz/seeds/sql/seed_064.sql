@@ -1,0 +1,1 @@
+SELECT c.* EXCEPT (ssn) FROM customers AS c

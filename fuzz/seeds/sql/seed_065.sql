@@ -1,0 +1,1 @@
+SELECT * REPLACE (round(amount, 2) AS amount) FROM orders

@@ -1,0 +1,1 @@
+SELECT * EXCLUDE (ssn) REPLACE (upper(name) AS name) FROM customers

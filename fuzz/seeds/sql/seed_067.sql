@@ -1,0 +1,1 @@
+SELECT * RENAME (amount AS amount_usd) FROM orders

@@ -1,0 +1,1 @@
+SELECT * EXCLUDE (ssn) RENAME (name AS full_name) FROM customers

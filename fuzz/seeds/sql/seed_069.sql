@@ -1,0 +1,1 @@
+SELECT * ILIKE '%_id' FROM orders

@@ -1,0 +1,1 @@
+SELECT COLUMNS('.*_amount') FROM orders

@@ -1,0 +1,1 @@
+SELECT max(COLUMNS(* EXCLUDE (id))) FROM orders

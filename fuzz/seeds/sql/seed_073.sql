@@ -1,0 +1,1 @@
+FROM orders SELECT order_id WHERE amount > 10

@@ -1,0 +1,1 @@
+SELECT * FROM orders |> WHERE amount > 10 |> AGGREGATE sum(amount) AS total GROUP BY customer_id

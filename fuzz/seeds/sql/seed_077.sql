@@ -1,0 +1,1 @@
+SELECT ARRAY(SELECT AS STRUCT id, name FROM customers) AS people

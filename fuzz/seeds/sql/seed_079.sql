@@ -1,0 +1,1 @@
+SELECT * FROM orders, customers WHERE orders.customer_id = customers.id

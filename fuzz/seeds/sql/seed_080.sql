@@ -1,0 +1,1 @@
+SELECT * FROM orders o INNER JOIN customers c ON o.customer_id = c.id LEFT JOIN payments p ON p.order_id = o.id

@@ -1,0 +1,1 @@
+SELECT * FROM orders LEFT JOIN returns USING (order_id, customer_id)

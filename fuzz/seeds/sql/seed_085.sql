@@ -1,0 +1,1 @@
+SELECT c.id, r.order_id FROM customers AS c, LATERAL (SELECT order_id FROM orders WHERE orders.customer_id = c.id ORDER BY order_date DESC LIMIT 3) AS r

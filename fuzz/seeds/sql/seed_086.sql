@@ -1,0 +1,1 @@
+SELECT * FROM customers c LEFT JOIN LATERAL (SELECT * FROM orders o WHERE o.customer_id = c.id LIMIT 1) AS last_order ON TRUE

@@ -1,0 +1,1 @@
+SELECT * FROM customers c CROSS JOIN LATERAL (SELECT count(*) AS n FROM orders o WHERE o.customer_id = c.id) AS k

@@ -1,0 +1,1 @@
+SELECT * FROM left_part POSITIONAL JOIN right_part

@@ -1,0 +1,1 @@
+SELECT * FROM customers SEMI JOIN orders USING (customer_id)

@@ -1,0 +1,1 @@
+SELECT * FROM customers ANTI JOIN orders ON orders.customer_id = customers.id

@@ -1,0 +1,1 @@
+SELECT customer_id, n FROM (SELECT customer_id, count(*) AS n FROM orders GROUP BY 1) AS c WHERE n > 5

@@ -1,0 +1,1 @@
+SELECT * FROM (VALUES (1, 'gold'), (2, 'silver')) AS tiers (id, label)

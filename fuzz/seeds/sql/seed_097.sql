@@ -1,0 +1,1 @@
+SELECT column1, column2 FROM VALUES (1, 'gold'), (2, 'silver')

@@ -1,0 +1,1 @@
+SELECT * FROM analytics.marts.fct_orders

@@ -1,0 +1,1 @@
+SELECT t.$1, t.$2 FROM @raw_stage/orders/ t

@@ -1,0 +1,1 @@
+SELECT n FROM UNNEST([1, 2, 3]) AS n

@@ -1,0 +1,1 @@
+SELECT o.id, item, pos FROM orders AS o, UNNEST(o.items) AS item WITH OFFSET AS pos

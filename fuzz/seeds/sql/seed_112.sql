@@ -1,0 +1,1 @@
+SELECT o.id, i.sku FROM orders o LEFT JOIN UNNEST(o.items) AS i ON TRUE

@@ -1,0 +1,1 @@
+SELECT (SELECT value.string_value FROM UNNEST(event_params) WHERE key = 'page_location') AS page FROM events

@@ -1,0 +1,1 @@
+SELECT e.id, f.value:sku::string AS sku FROM events AS e, LATERAL FLATTEN(input => e.payload:items) AS f

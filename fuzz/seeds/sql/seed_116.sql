@@ -1,0 +1,1 @@
+SELECT f.index, f.value FROM TABLE(FLATTEN(input => parse_json('[1, 2, 3]'))) AS f

@@ -1,0 +1,1 @@
+SELECT * FROM monthly_sales PIVOT (sum(amount) FOR month IN ('JAN', 'FEB', 'MAR')) AS p

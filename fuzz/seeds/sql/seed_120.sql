@@ -1,0 +1,1 @@
+PIVOT monthly_sales ON month USING sum(amount) GROUP BY region

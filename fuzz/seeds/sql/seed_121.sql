@@ -1,0 +1,1 @@
+SELECT * FROM quarterly UNPIVOT (sales FOR quarter IN (q1, q2, q3, q4))

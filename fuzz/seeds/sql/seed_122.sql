@@ -1,0 +1,1 @@
+SELECT * FROM quarterly UNPIVOT INCLUDE NULLS (sales FOR quarter IN (q1, q2))

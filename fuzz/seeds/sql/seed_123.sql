@@ -1,0 +1,1 @@
+UNPIVOT quarterly ON q1, q2, q3, q4 INTO NAME quarter VALUE sales

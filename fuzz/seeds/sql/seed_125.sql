@@ -1,0 +1,1 @@
+SELECT * FROM events SAMPLE (10)

@@ -1,0 +1,1 @@
+SELECT * FROM events USING SAMPLE 10%

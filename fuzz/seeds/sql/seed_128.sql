@@ -1,0 +1,1 @@
+SELECT * FROM orders AT (TIMESTAMP => '2024-06-01 00:00:00'::timestamp_ltz)

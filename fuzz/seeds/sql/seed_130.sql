@@ -1,0 +1,1 @@
+SELECT * FROM orders AT (OFFSET => -3600)

@@ -1,0 +1,1 @@
+SELECT date_trunc('month', order_date) AS m, sum(amount) FROM orders GROUP BY 1

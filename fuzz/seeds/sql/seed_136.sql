@@ -1,0 +1,1 @@
+SELECT region, country, sum(amount) FROM sales GROUP BY ROLLUP (region, country)

@@ -1,0 +1,1 @@
+SELECT region, channel, sum(amount) FROM sales GROUP BY CUBE (region, channel)

@@ -1,0 +1,1 @@
+SELECT region, channel, GROUPING(region) AS g, sum(amount) FROM sales GROUP BY GROUPING SETS ((region), (channel), ())

@@ -1,0 +1,1 @@
+SELECT customer_id FROM orders GROUP BY customer_id HAVING count(*) > 10

@@ -1,0 +1,1 @@
+SELECT customer_id, order_id FROM orders WHERE status = 'paid' QUALIFY rank() OVER (PARTITION BY customer_id ORDER BY amount DESC) <= 3

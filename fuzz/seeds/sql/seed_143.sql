@@ -1,0 +1,1 @@
+SELECT order_id, sum(amount) OVER w AS running FROM orders WINDOW w AS (PARTITION BY customer_id ORDER BY order_date)

@@ -1,0 +1,1 @@
+SELECT customer_id, row_number() OVER w AS rn FROM orders WINDOW w AS (PARTITION BY customer_id ORDER BY order_date) QUALIFY rn = 1

@@ -1,0 +1,1 @@
+SELECT customer_id, row_number() OVER w AS rn FROM orders WHERE TRUE QUALIFY rn = 1 WINDOW w AS (PARTITION BY customer_id ORDER BY order_date)

@@ -1,0 +1,1 @@
+SELECT * FROM orders ORDER BY order_date DESC, order_id

@@ -1,0 +1,1 @@
+SELECT * FROM orders ORDER BY shipped_at ASC NULLS LAST, amount DESC NULLS FIRST

@@ -1,0 +1,1 @@
+SELECT * FROM orders ORDER BY order_id LIMIT 10 OFFSET 20

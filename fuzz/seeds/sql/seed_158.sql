@@ -1,0 +1,1 @@
+SELECT TOP 10 * FROM orders ORDER BY amount DESC

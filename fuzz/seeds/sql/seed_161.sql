@@ -1,0 +1,1 @@
+SELECT id FROM customers UNION DISTINCT SELECT id FROM prospects

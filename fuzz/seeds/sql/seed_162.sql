@@ -1,0 +1,1 @@
+SELECT id FROM customers INTERSECT DISTINCT SELECT customer_id FROM orders

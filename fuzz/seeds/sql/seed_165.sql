@@ -1,0 +1,1 @@
+SELECT id FROM customers MINUS SELECT customer_id FROM orders

@@ -1,0 +1,1 @@
+SELECT id, name FROM customers UNION ALL BY NAME SELECT name, id FROM prospects

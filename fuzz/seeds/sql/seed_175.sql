@@ -1,0 +1,1 @@
+SELECT -amount, +amount, (amount - cost) / nullif(amount, 0) FROM orders

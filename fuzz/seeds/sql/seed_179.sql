@@ -1,0 +1,1 @@
+SELECT * FROM orders WHERE amount >= 10 AND amount != 99 AND status <> 'void'

@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE NOT is_test AND (country = 'DE' OR country = 'AT')

@@ -1,0 +1,1 @@
+SELECT * FROM orders WHERE order_date BETWEEN '2024-01-01' AND '2024-03-31' AND amount > 0

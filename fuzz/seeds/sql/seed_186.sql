@@ -1,0 +1,1 @@
+SELECT * FROM orders WHERE amount NOT BETWEEN 10 AND 20

@@ -1,0 +1,1 @@
+SELECT * FROM customers WHERE id NOT IN (SELECT customer_id FROM churned)

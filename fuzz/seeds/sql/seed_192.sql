@@ -1,0 +1,1 @@
+SELECT * FROM products WHERE code LIKE 'A!_%' ESCAPE '!'

@@ -1,0 +1,1 @@
+SELECT * FROM customers WHERE name LIKE ANY ('a%', 'b%')

@@ -1,0 +1,1 @@
+SELECT * FROM orders WHERE amount > ALL (SELECT amount FROM refunds)

@@ -1,0 +1,1 @@
+SELECT flags & 4, flags | 1, flags << 2 FROM settings

@@ -1,0 +1,1 @@
+SELECT payload->>'$.user.id' AS user_id, payload->'items' FROM events

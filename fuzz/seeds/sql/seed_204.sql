@@ -1,0 +1,1 @@
+SELECT CASE status WHEN 'paid' THEN 1 WHEN 'refunded' THEN -1 END FROM orders

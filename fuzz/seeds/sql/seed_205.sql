@@ -1,0 +1,1 @@
+SELECT IF(amount > 0, 'credit', 'debit') FROM ledger

@@ -1,0 +1,1 @@
+SELECT IFF(amount > 0, 'credit', 'debit') FROM ledger

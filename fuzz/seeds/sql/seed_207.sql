@@ -1,0 +1,1 @@
+SELECT CAST(amount AS DECIMAL(18, 2)) FROM orders

@@ -1,0 +1,1 @@
+SELECT amount::NUMERIC(10, 2), created_at::DATE FROM orders

@@ -1,0 +1,1 @@
+SELECT payload::VARIANT, items::ARRAY, attrs::OBJECT FROM raw_events

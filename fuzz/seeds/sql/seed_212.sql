@@ -1,0 +1,1 @@
+SELECT TRY_CAST(amount_text AS DOUBLE) FROM raw_orders

@@ -1,0 +1,1 @@
+SELECT SAFE_CAST(amount_text AS FLOAT64) FROM raw_orders

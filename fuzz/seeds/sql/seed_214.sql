@@ -1,0 +1,1 @@
+SELECT CAST(order_date AS STRING FORMAT 'YYYY-MM') FROM orders

@@ -1,0 +1,1 @@
+SELECT EXTRACT(DAYOFWEEK FROM order_date) FROM orders

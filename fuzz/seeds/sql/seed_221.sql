@@ -1,0 +1,1 @@
+SELECT EXTRACT(EPOCH FROM created_at) FROM events

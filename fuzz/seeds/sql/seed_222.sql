@@ -1,0 +1,1 @@
+SELECT EXTRACT(WEEK(MONDAY) FROM order_date) FROM orders

@@ -1,0 +1,1 @@
+SELECT EXTRACT(HOUR FROM created_at AT TIME ZONE 'America/New_York') FROM events

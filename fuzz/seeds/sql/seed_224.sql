@@ -1,0 +1,1 @@
+SELECT date_trunc('month', order_date), date_part('dow', order_date) FROM orders

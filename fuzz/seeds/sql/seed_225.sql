@@ -1,0 +1,1 @@
+SELECT DATE_TRUNC(order_date, MONTH), DATE_DIFF(shipped_date, order_date, DAY) FROM orders

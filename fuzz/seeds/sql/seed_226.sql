@@ -1,0 +1,1 @@
+SELECT DATEADD(day, 7, order_date), DATEDIFF('day', order_date, shipped_date) FROM orders

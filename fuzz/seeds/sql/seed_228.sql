@@ -1,0 +1,1 @@
+SELECT SUBSTRING(name FROM 2 FOR 3) FROM customers

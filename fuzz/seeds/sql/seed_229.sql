@@ -1,0 +1,1 @@
+SELECT POSITION('@' IN email) FROM customers

@@ -1,0 +1,1 @@
+SELECT CURRENT_DATE, CURRENT_TIMESTAMP(), current_date()

@@ -1,0 +1,1 @@
+SELECT order_date + INTERVAL 7 DAY FROM orders

@@ -1,0 +1,1 @@
+SELECT order_date + INTERVAL '7 days' FROM orders

@@ -1,0 +1,1 @@
+SELECT ts - INTERVAL 3 HOURS FROM events

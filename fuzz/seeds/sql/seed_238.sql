@@ -1,0 +1,1 @@
+SELECT ts + INTERVAL '1 day, 2 hours' FROM events

@@ -1,0 +1,1 @@
+SELECT order_date + INTERVAL lead_days DAY FROM orders

@@ -1,0 +1,1 @@
+SELECT r'\d+', R"\w+"

@@ -1,0 +1,2 @@
+SELECT '''first line
+second line''', """a "quoted" word"""

@@ -1,0 +1,1 @@
+SELECT b'abc', B"\x00\xff", rb'\d'

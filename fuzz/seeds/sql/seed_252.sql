@@ -1,0 +1,1 @@
+SELECT $tag$text with $$ inside$tag$

@@ -1,0 +1,2 @@
+SELECT 'con'
+'cat'

@@ -1,0 +1,1 @@
+SELECT [1, 2, 3] AS xs, [] AS empty, [[1, 2], [3]] AS nested

@@ -1,0 +1,1 @@
+SELECT ARRAY<INT64>[1, 2] AS xs

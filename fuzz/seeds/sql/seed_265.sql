@@ -1,0 +1,1 @@
+SELECT ARRAY(SELECT id FROM customers LIMIT 3) AS ids

@@ -1,0 +1,1 @@
+SELECT {'name': 'Ada', 'age': 36} AS person

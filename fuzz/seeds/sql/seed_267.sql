@@ -1,0 +1,1 @@
+SELECT STRUCT(1 AS id, 'Ada' AS name) AS person

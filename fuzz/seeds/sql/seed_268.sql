@@ -1,0 +1,1 @@
+SELECT STRUCT<id INT64, name STRING>(1, 'Ada') AS person

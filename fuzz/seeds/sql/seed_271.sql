@@ -1,0 +1,1 @@
+SELECT struct_pack(id := 1, name := 'Ada')

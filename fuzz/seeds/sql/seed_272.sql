@@ -1,0 +1,1 @@
+SELECT OBJECT_CONSTRUCT('id', 1, 'name', 'Ada'), ARRAY_CONSTRUCT(1, 2)

@@ -1,0 +1,1 @@
+SELECT tags[1], matrix[1][2] FROM t

@@ -1,0 +1,1 @@
+SELECT tags[OFFSET(0)], tags[SAFE_OFFSET(5)], tags[ORDINAL(1)] FROM t

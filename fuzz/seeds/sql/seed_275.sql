@@ -1,0 +1,1 @@
+SELECT attrs['color'] FROM t

@@ -1,0 +1,1 @@
+SELECT split(path, '/')[2] FROM pages

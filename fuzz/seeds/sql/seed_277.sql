@@ -1,0 +1,1 @@
+SELECT tags[2:3], tags[:2], tags[-1:], name[1:3] FROM t

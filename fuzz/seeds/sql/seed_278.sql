@@ -1,0 +1,1 @@
+SELECT tags[1:5:2] FROM t

@@ -1,0 +1,1 @@
+SELECT address.city, o.address.zip FROM orders o

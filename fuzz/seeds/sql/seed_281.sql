@@ -1,0 +1,1 @@
+SELECT payload:user.id FROM events

@@ -1,0 +1,1 @@
+SELECT payload:items[0].sku::string AS first_sku FROM events

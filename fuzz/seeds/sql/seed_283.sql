@@ -1,0 +1,1 @@
+SELECT e.payload:"Customer Name"::varchar FROM events e

@@ -1,0 +1,1 @@
+SELECT list_transform(prices, p -> p * 1.2) FROM products

@@ -1,0 +1,1 @@
+SELECT list_reduce(prices, (acc, p) -> acc + p) FROM products

@@ -1,0 +1,1 @@
+SELECT list_filter(prices, lambda p: p > 10) FROM products

@@ -1,0 +1,1 @@
+SELECT TRANSFORM(prices, p NUMBER -> p * 2) FROM products

@@ -1,0 +1,1 @@
+SELECT [p * 2 FOR p IN prices IF p > 10] FROM products

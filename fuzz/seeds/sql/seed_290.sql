@@ -1,0 +1,1 @@
+SELECT count(*), count(DISTINCT customer_id), count(1) FROM orders

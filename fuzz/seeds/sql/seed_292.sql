@@ -1,0 +1,1 @@
+SELECT array_agg(product_id ORDER BY ordered_at DESC LIMIT 5) FROM order_items

@@ -1,0 +1,1 @@
+SELECT listagg(name, ', ') WITHIN GROUP (ORDER BY name) FROM customers

@@ -1,0 +1,1 @@
+SELECT array_agg(coupon IGNORE NULLS) FROM orders

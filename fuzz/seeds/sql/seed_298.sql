@@ -1,0 +1,1 @@
+SELECT last_value(price) IGNORE NULLS OVER (PARTITION BY sku ORDER BY ts) FROM prices

@@ -1,0 +1,1 @@
+SELECT ST_GEOGFROMTEXT(wkt, make_valid => TRUE) FROM shapes

@@ -1,0 +1,1 @@
+SELECT analytics.normalize_email(email) FROM customers

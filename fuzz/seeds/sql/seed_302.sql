@@ -1,0 +1,1 @@
+SELECT SAFE.PARSE_DATE('%Y%m%d', event_date) FROM events

@@ -1,0 +1,1 @@
+SELECT left(name, 3), right(name, 2), replace(name, '-', '') FROM customers

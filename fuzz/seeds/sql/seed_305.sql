@@ -1,0 +1,1 @@
+SELECT date(created_at), time(created_at), timestamp(created_at) FROM events

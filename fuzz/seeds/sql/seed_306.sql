@@ -1,0 +1,1 @@
+SELECT row_number() OVER (PARTITION BY customer_id ORDER BY order_date) FROM orders

@@ -1,0 +1,1 @@
+SELECT lag(amount, 1, 0) OVER (PARTITION BY customer_id ORDER BY order_date), sum(sum(amount)) OVER () FROM orders GROUP BY customer_id, order_date, amount

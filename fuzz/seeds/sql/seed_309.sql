@@ -1,0 +1,1 @@
+SELECT avg(amount) OVER (ORDER BY order_date ROWS 6 PRECEDING) FROM orders

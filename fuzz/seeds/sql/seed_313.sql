@@ -1,0 +1,1 @@
+SELECT name COLLATE 'en-ci' FROM customers

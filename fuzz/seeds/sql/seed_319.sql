@@ -1,0 +1,1 @@
+SELECT @@project_id, @@session.time_zone

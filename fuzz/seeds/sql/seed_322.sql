@@ -1,0 +1,2 @@
+SELECT /* inline */ amount -- trailing
+FROM orders

@@ -1,0 +1,1 @@
+SELECT amount/*no space*/FROM orders

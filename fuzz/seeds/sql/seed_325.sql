@@ -1,0 +1,1 @@
+SELECT coalesce(a /* primary */, b /* fallback */) FROM t

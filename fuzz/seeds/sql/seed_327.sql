@@ -1,0 +1,1 @@
+SELECT x :: /* c */ INT, sum(y) OVER ( /* c */ ORDER BY z) FROM t

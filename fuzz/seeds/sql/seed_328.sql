@@ -1,0 +1,1 @@
+SELECT t /* c */ . a FROM t

@@ -1,0 +1,2 @@
+# hash comment
+SELECT 1

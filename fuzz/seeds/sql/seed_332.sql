@@ -1,0 +1,1 @@
+SELECT /* outer /* nested */ still comment */ 1

@@ -1,0 +1,1 @@
+SELECT "Order Date", "select" FROM "Raw Orders"

@@ -1,0 +1,1 @@
+SELECT `order date`, `select` FROM `raw orders`

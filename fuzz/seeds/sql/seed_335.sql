@@ -1,0 +1,1 @@
+SELECT date, type, value, name, status, month, year FROM events

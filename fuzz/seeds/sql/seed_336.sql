@@ -1,0 +1,1 @@
+SELECT timestamp, count, first, last, position, language FROM events

@@ -1,0 +1,1 @@
+SELECT café, größe FROM produkte

@@ -1,0 +1,1 @@
+SELECT (amount + tax FROM orders

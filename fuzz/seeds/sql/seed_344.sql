@@ -1,0 +1,1 @@
+UPDATE t SET WHERE x = 1

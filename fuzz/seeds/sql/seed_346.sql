@@ -1,0 +1,1 @@
+SELECT 'äöü' AS x FRM orders

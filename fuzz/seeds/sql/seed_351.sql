@@ -1,0 +1,1 @@
+SELECT {{ dbt_utils.star(ref('orders')) }} FROM t

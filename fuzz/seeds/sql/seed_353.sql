@@ -1,0 +1,1 @@
+SELECT flags << 2 FROM s
