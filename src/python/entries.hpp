@@ -19,7 +19,4 @@ PyObject* diff_png(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
 PyObject* order_tiebreak(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
                          PyObject* kwnames);
 
-// For a function whose core has not been built into this module yet.
-PyObject* not_built_yet(const char* function);
-
 }  // namespace quarn::python

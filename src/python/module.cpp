@@ -82,9 +82,4 @@ int exec_module(PyObject* module) {
     });
 }
 
-PyObject* not_built_yet(const char* function) {
-    PyErr_Format(PyExc_NotImplementedError, "%s is not built yet", function);
-    return nullptr;
-}
-
 }  // namespace quarn::python
