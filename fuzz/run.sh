@@ -26,7 +26,10 @@ for harness in "$build"/fuzz/*_fuzz; do
     seeds="$root/fuzz/seeds/$name"
     [ -d "$seeds" ] && cp -n "$seeds"/* "$work"/ 2>/dev/null || true
     echo "== $name: ${seconds}s"
-    if ! "$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    # A fixed seed makes a run repeatable: a finding can be reproduced, and a
+    # clean run stays clean on the same code.
+    if ! "$harness" -seed="${QUARN_FUZZ_SEED:-1}" -max_total_time="$seconds" \
+            -rss_limit_mb=2048 -timeout=10 \
             -artifact_prefix="$build/$name-" -print_final_stats=1 "$work" \
             >"$build/$name.log" 2>&1; then
         echo "!! $name found a problem; see $build/$name.log" >&2

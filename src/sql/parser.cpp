@@ -94,6 +94,7 @@ void Parser::expect_gt() {
     if (is(TokenKind::ShiftRight)) {
         // ">>" closes two levels: consume one '>' and leave the other.
         Token& t = toks_[i_];
+        splits_.emplace_back(i_, t);
         t.kind = TokenKind::Gt;
         t.text = t.text.substr(1);
         t.value = ">";
@@ -102,6 +103,14 @@ void Parser::expect_gt() {
         return;
     }
     expect(TokenKind::Gt, ">");
+}
+
+void Parser::rewind(std::size_t pos) {
+    while (!splits_.empty() && splits_.back().first >= pos) {
+        toks_[splits_.back().first] = std::move(splits_.back().second);
+        splits_.pop_back();
+    }
+    i_ = pos;
 }
 
 Ident Parser::ident_of(const Token& t) const {

@@ -492,7 +492,9 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                     path += '.';
                     path.append(next().text);
                 } else if (is(TokenKind::LBracket)) {
-                    // The index as its tokens, one space apart (comments dropped).
+                    // The index as its tokens, one space where the source had white
+                    // space or comments between them and none where it had none: a
+                    // space inside ":name" would change how it reads.
                     std::size_t first = i_ + 1;
                     next();
                     ++no_colon_;
@@ -502,7 +504,7 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                     expect(TokenKind::RBracket, "]");
                     path += '[';
                     for (std::size_t k = first; k < last; ++k) {
-                        if (k > first) path += ' ';
+                        if (k > first && toks_[k].begin > toks_[k - 1].end) path += ' ';
                         path.append(toks_[k].text);
                     }
                     path += ']';
@@ -886,7 +888,7 @@ Expr Parser::parse_prefix_word() {
                 next();
                 Expr needle = parse_subexpr(kPrecBetween);
                 if (!accept_kw(Keyword::IN)) {
-                    i_ = save;
+                    rewind(save);
                     return std::nullopt;
                 }
                 Expr hay = parse_expr();
@@ -904,7 +906,7 @@ Expr Parser::parse_prefix_word() {
                 next();
                 Expr subject = parse_expr();
                 if (!is_kw(Keyword::FROM) && !is_kw(Keyword::FOR)) {
-                    i_ = save;
+                    rewind(save);
                     return std::nullopt;
                 }
                 SpecialFunction sf;
@@ -937,7 +939,7 @@ Expr Parser::parse_prefix_word() {
                     return make_expr(std::move(sf), pos);
                 }
                 if (!sf.trim_where.empty()) expected_here("FROM");
-                i_ = save;
+                rewind(save);
                 return std::nullopt;
             }
             default:
@@ -976,11 +978,11 @@ Expr Parser::parse_prefix_word() {
     if (memo == failed_special_.end()) {
         try {
             if (auto e = special()) return std::move(*e);
-            i_ = start;
+            rewind(start);
         } catch (ParseFailure& f) {
             if (f.error.kind == SqlError::Kind::RecursionLimit) throw;
             failed_special_.emplace(start, f.error);
-            i_ = start;
+            rewind(start);
             if (reserved_for_identifier) throw;
             try {
                 return parse_word_as_identifier_expr();

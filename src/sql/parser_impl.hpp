@@ -71,6 +71,9 @@ class Parser {
     void expect_kw(Keyword k);
     void expect_word(std::string_view upper);
     void expect_gt();  // '>' closing a type parameter list; splits '>>'
+    // Goes back to token `pos` after a failed attempt, undoing the '>>' splits
+    // that attempt made, so that the retry sees the tokens as written.
+    void rewind(std::size_t pos);
     [[noreturn]] void expected(std::string_view what, const Token& found) const;
     [[noreturn]] void expected_here(std::string_view what) const { expected(what, peek()); }
     [[noreturn]] void fail_plain(std::string message) const;
@@ -191,6 +194,8 @@ class Parser {
 
     std::vector<Token> toks_;  // without trivia; the last one is the end of input
     std::size_t i_ = 0;
+    // Tokens split by expect_gt, with their original form, in the order split.
+    std::vector<std::pair<std::size_t, Token>> splits_;
     int depth_ = kRecursionLimit;
     int no_colon_ = 0;  // > 0: a ':' ends the expression (slices, map keys, lambdas)
     int no_and_ = 0;    // > 0: AND ends the expression (BETWEEN frame bounds)

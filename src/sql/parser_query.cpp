@@ -689,7 +689,7 @@ bool Parser::parse_join(std::vector<Join>& joins) {
         expect_kw(Keyword::JOIN);
     } else {
         if (natural) {
-            i_ = save;
+            rewind(save);
             expected_here("a join type after NATURAL");
         }
         return false;
@@ -801,7 +801,7 @@ TableFactor Parser::parse_table_factor() {
                 } catch (ParseFailure& f) {
                     if (f.error.kind == SqlError::Kind::RecursionLimit || k == 1) throw;
                     failed_derived_.insert(start);
-                    i_ = start;
+                    rewind(start);
                 }
             }
             next();

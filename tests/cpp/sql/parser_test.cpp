@@ -267,6 +267,11 @@ const RoundTrip kRoundTrips[] = {
     {B | S, "BEGIN SELECT 1; END", "BEGIN SELECT 1; END"},
     {ALL, "DROP TABLE IF EXISTS a.b CASCADE", nullptr},
     {ALL, "TRUNCATE TABLE a.b", nullptr},
+    // A failed ARRAY<...> attempt must not leave its '>>' split for the retry.
+    {G | D | B, "SELECT ARRAY<INT6>>[1, 2] AS xs", "SELECT ARRAY < INT6 >> [1, 2] AS xs"},
+    {ALL, "SELECT ARRAY<ARRAY<INT64>>[[1]]", nullptr},
+    // A path index keeps its tokens together where the source did.
+    {G | S, "SELECT a:b[:F2], a:c[ 1 +2 ]", "SELECT a:b[:F2], a:c[1 +2]"},
 };
 
 TEST(Parser, RoundTripTable) {

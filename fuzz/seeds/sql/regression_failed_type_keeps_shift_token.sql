@@ -1,0 +1,1 @@
+SELECT ARRAY<INT6>>[1, 2] AS xs
