@@ -927,31 +927,37 @@ struct R {
                    },
                    t.node);
     }
+    // One join, from its kind to its condition, as FROM lists and pipe
+    // operators both write it.
+    void join(const Join& j) {
+        if (j.natural) o += "NATURAL ";
+        o += join_text(j.kind);
+        o += ' ';
+        table_factor(j.relation);
+        if (j.match_condition) {
+            o += " MATCH_CONDITION (";
+            expr(*j.match_condition);
+            o += ')';
+        }
+        if (j.on) {
+            o += " ON ";
+            expr(*j.on);
+        }
+        if (j.has_using) {
+            o += " USING (";
+            for (std::size_t k = 0; k < j.using_columns.size(); ++k) {
+                if (k) o += ", ";
+                name(j.using_columns[k]);
+            }
+            o += ')';
+        }
+    }
+
     void table_with_joins(const TableWithJoins& t) {
         table_factor(t.relation);
         for (const auto& j : t.joins) {
             o += ' ';
-            if (j.natural) o += "NATURAL ";
-            o += join_text(j.kind);
-            o += ' ';
-            table_factor(j.relation);
-            if (j.match_condition) {
-                o += " MATCH_CONDITION (";
-                expr(*j.match_condition);
-                o += ')';
-            }
-            if (j.on) {
-                o += " ON ";
-                expr(*j.on);
-            }
-            if (j.has_using) {
-                o += " USING (";
-                for (std::size_t k = 0; k < j.using_columns.size(); ++k) {
-                    if (k) o += ", ";
-                    name(j.using_columns[k]);
-                }
-                o += ')';
-            }
+            join(j);
         }
     }
     void from_list(const std::vector<TableWithJoins>& v) {
@@ -1221,27 +1227,7 @@ struct R {
             o += " |> ";
             if (p.keyword == "JOIN") {
                 for (const auto& j : p.joins) {
-                    if (j.natural) o += "NATURAL ";
-                    o += join_text(j.kind);
-                    o += ' ';
-                    table_factor(j.relation);
-                    if (j.match_condition) {
-                        o += " MATCH_CONDITION (";
-                        expr(*j.match_condition);
-                        o += ')';
-                    }
-                    if (j.on) {
-                        o += " ON ";
-                        expr(*j.on);
-                    }
-                    if (j.has_using) {
-                        o += " USING (";
-                        for (std::size_t k = 0; k < j.using_columns.size(); ++k) {
-                            if (k) o += ", ";
-                            name(j.using_columns[k]);
-                        }
-                        o += ')';
-                    }
+                    join(j);
                 }
                 continue;
             }

@@ -280,7 +280,7 @@ TEST(Parser, RoundTripTable) {
     for (const auto& row : kRoundTrips) {
         for (int k = 0; k < 4; ++k) {
             if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(testing::dialect_label(all[k])) + ": " + row.sql);
+            SCOPED_TRACE(std::string(dialect_name(all[k])) + ": " + row.sql);
             std::string text = round_trip(row.sql, all[k]);
             EXPECT_EQ(text, row.canonical ? row.canonical : row.sql);
         }
@@ -343,7 +343,7 @@ TEST(Parser, ErrorTable) {
     for (const auto& row : kErrors) {
         for (int k = 0; k < 4; ++k) {
             if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(testing::dialect_label(all[k])) + ": " + row.sql);
+            SCOPED_TRACE(std::string(dialect_name(all[k])) + ": " + row.sql);
             EXPECT_EQ(parse_err(row.sql, all[k]), std::string("sql parser error: ") + row.text);
         }
     }

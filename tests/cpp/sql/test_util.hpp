@@ -41,17 +41,4 @@ inline std::string round_trip(std::string_view sql, Dialect d) {
     return text;
 }
 
-inline const char* dialect_label(Dialect d) {
-    switch (d) {
-        case Dialect::DuckDb:
-            return "duckdb";
-        case Dialect::BigQuery:
-            return "bigquery";
-        case Dialect::Snowflake:
-            return "snowflake";
-        default:
-            return "generic";
-    }
-}
-
 }  // namespace quarn::sql::testing
