@@ -30,7 +30,7 @@ wheel=$(ls "$root"/build/wheel/quarn-*-cp311-abi3-*.whl 2>/dev/null | head -n 1 
 if [ -z "$wheel" ]; then
     wheel=$(cd / && python3 -c 'import quarn._core as c; print(c.__file__)')
 fi
-abi3audit --strict --summary "$wheel"
+abi3audit --strict --summary --assume-minimum-abi3 3.11 "$wheel"
 
 [ "${QUARN_TEST_QUICK:-0}" = 1 ] && exit 0
 
