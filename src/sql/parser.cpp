@@ -63,7 +63,7 @@ void Parser::expected(std::string_view what, const Token& found) const {
     } else {
         if (found.kind == TokenKind::Word && found.quote) {
             m += found.quote;
-            m += found.value;
+            m += found.value();
             m += found.quote;
         } else {
             m += found.text;
@@ -97,7 +97,8 @@ void Parser::expect_gt() {
         splits_.emplace_back(i_, t);
         t.kind = TokenKind::Gt;
         t.text = t.text.substr(1);
-        t.value = ">";
+        t.value_offset = 0;
+        t.value_size = 1;
         ++t.begin;
         ++t.start.column;
         return;
@@ -116,7 +117,7 @@ void Parser::rewind(std::size_t pos) {
 Ident Parser::ident_of(const Token& t) const {
     Ident i;
     if (t.quote)
-        i.value = t.value;  // unquoted words carry no value on the parser's path
+        i.value = t.value();
     else
         i.value.assign(t.text);
     i.quote = t.quote;
@@ -128,9 +129,9 @@ Ident Parser::parse_identifier() {
     // BigQuery reads a double-quoted string as a name where a name is expected;
     // names with quotes or backslashes inside are left to backquotes.
     if (f_.double_quoted_strings && is(TokenKind::String) && peek().text[0] == '"' &&
-        peek().value.find_first_of("\"\\") == std::string::npos) {
+        peek().raw_value().find_first_of("\"\\") == std::string_view::npos) {
         const Token& t = next();
-        return Ident{t.value, '"', SourcePos{t.start.line, t.start.column}};
+        return Ident{t.value(), '"', SourcePos{t.start.line, t.start.column}};
     }
     if (!is_word()) expected_here("identifier");
     return ident_of(next());
@@ -159,7 +160,7 @@ ObjectName Parser::parse_object_name(bool table_name) {
         if (!(is(TokenKind::Period) &&
               (is_word(1) ||
                (f_.double_quoted_strings && is(TokenKind::String, 1) && peek(1).text[0] == '"' &&
-                peek(1).value.find_first_of("\"\\") == std::string::npos))))
+                peek(1).raw_value().find_first_of("\"\\") == std::string_view::npos))))
             break;
         next();
     }

@@ -371,7 +371,7 @@ Expr Parser::parse_infix(Expr left, int precedence) {
                 if (is(TokenKind::String) && string_as_name(peek())) {
                     const Token& s = next();
                     n.parts.push_back(
-                        Ident{s.value, s.text[0], SourcePos{s.start.line, s.start.column}});
+                        Ident{s.value(), s.text[0], SourcePos{s.start.line, s.start.column}});
                 } else {
                     n = parse_object_name();
                 }
@@ -1116,7 +1116,7 @@ FunctionArg Parser::parse_function_arg() {
         (is(TokenKind::FatArrow, 1) || is(TokenKind::Assign, 1))) {
         const Token& n = next();
         if (n.kind == TokenKind::String)
-            a.name = Ident{n.value, '\'', SourcePos{n.start.line, n.start.column}};
+            a.name = Ident{n.value(), '\'', SourcePos{n.start.line, n.start.column}};
         else
             a.name = ident_of(n);
         a.op = next().kind == TokenKind::FatArrow ? ArgOperator::FatArrow : ArgOperator::Assign;

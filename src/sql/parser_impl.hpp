@@ -145,7 +145,7 @@ class Parser {
         if (t.text[0] == '\'')  // not a triple-quoted string
             return !(f_.triple_quoted_strings && t.text.size() >= 6 &&
                      t.text.substr(0, 3) == "'''");
-        return t.text[0] == '"' && t.value.find_first_of("\"\\") == std::string::npos &&
+        return t.text[0] == '"' && t.raw_value().find_first_of("\"\\") == std::string_view::npos &&
                !(f_.triple_quoted_strings && t.text.size() >= 6 && t.text.substr(0, 3) == "\"\"\"");
     }
 

@@ -536,7 +536,7 @@ SelectItem Parser::parse_select_item() {
         item.kind = SelectItemKind::ExprWithAlias;
         if (is(TokenKind::String) && string_as_name(peek())) {
             const Token& t = next();
-            item.alias = Ident{t.value, t.text[0], SourcePos{t.start.line, t.start.column}};
+            item.alias = Ident{t.value(), t.text[0], SourcePos{t.start.line, t.start.column}};
         } else {
             item.alias = parse_identifier();
         }
@@ -546,7 +546,7 @@ SelectItem Parser::parse_select_item() {
         item.kind = SelectItemKind::ExprWithAlias;
         const Token& t = next();
         if (t.kind == TokenKind::String)
-            item.alias = Ident{t.value, t.text[0], SourcePos{t.start.line, t.start.column}};
+            item.alias = Ident{t.value(), t.text[0], SourcePos{t.start.line, t.start.column}};
         else
             item.alias = ident_of(t);
     }
@@ -864,7 +864,7 @@ TableFactor Parser::parse_table_factor() {
         if (is(TokenKind::String) && peek().text[0] == '\'' && string_as_name(peek())) {
             const Token& s = next();
             t.name.parts.push_back(
-                Ident{s.value, s.text[0], SourcePos{s.start.line, s.start.column}});
+                Ident{s.value(), s.text[0], SourcePos{s.start.line, s.start.column}});
         } else if (is(TokenKind::Placeholder) && peek().text[0] == '@') {
             // Snowflake stage: @stage/path/...
             const Token& first = next();

@@ -28,16 +28,32 @@ constexpr bool keywords_sorted() {
 }
 static_assert(keywords_sorted(), "keywords.def must be sorted by text");
 
-bool is_ident_start(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-}
-bool is_ident_part(unsigned char c) {
-    return is_ident_start(c) || (c >= '0' && c <= '9') || c == '$';
-}
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_hex(unsigned char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+// Character classes, one table lookup per byte on the hot paths.
+enum : std::uint8_t { kIdentStart = 1, kIdentPart = 2, kDigit = 4, kSpace = 8, kHex = 16 };
+
+struct CharClasses {
+    std::uint8_t of[256] = {};
+    constexpr CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+            bool digit = c >= '0' && c <= '9';
+            std::uint8_t f = 0;
+            if (start) f |= kIdentStart | kIdentPart;
+            if (digit) f |= kDigit | kIdentPart | kHex;
+            if (c == '$') f |= kIdentPart;
+            if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) f |= kHex;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
+                f |= kSpace;
+            of[c] = f;
+        }
+    }
+};
+constexpr CharClasses kClasses;
+
+bool is_ident_start(unsigned char c) { return kClasses.of[c] & kIdentStart; }
+bool is_ident_part(unsigned char c) { return kClasses.of[c] & kIdentPart; }
+bool is_digit(unsigned char c) { return kClasses.of[c] & kDigit; }
+bool is_hex(unsigned char c) { return kClasses.of[c] & kHex; }
 
 std::string located(std::string_view message, Location loc) {
     std::string s(message);
@@ -52,73 +68,99 @@ struct TokenizerError {
     std::string message;
 };
 
+// The position of a byte offset is kept as the current line, the offset where
+// that line begins and the number of UTF-8 continuation bytes between that
+// offset and the cursor, so that tokens of plain ASCII move the cursor without
+// looking at their bytes twice.
+struct LineState {
+    std::uint32_t line = 1;
+    std::size_t line_begin = 0;
+    std::size_t continuation = 0;
+
+    Location at(std::size_t offset) const {
+        return {line, static_cast<std::uint32_t>(offset - line_begin - continuation + 1)};
+    }
+    // Accounts for the bytes [from, to).
+    void pass(std::string_view s, std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j) {
+            unsigned char c = static_cast<unsigned char>(s[j]);
+            if (c == '\n') {
+                ++line;
+                line_begin = j + 1;
+                continuation = 0;
+            } else if ((c & 0xC0) == 0x80) {
+                ++continuation;
+            }
+        }
+    }
+};
+
 class Tokenizer {
   public:
-    Tokenizer(std::string_view text, Dialect d, bool keep_values = true)
-        : s_(text), f_(features(d)), keep_values_(keep_values) {}
+    Tokenizer(std::string_view text, Dialect d, bool keep_trivia, std::vector<Token>& out)
+        : s_(text), f_(features(d)), keep_trivia_(keep_trivia), out_(out) {}
 
-    SqlResult<std::vector<Token>> run(bool keep_trivia) {
-        std::vector<Token> out;
-        out.reserve(s_.size() / (keep_trivia ? 3 : 5) + 4);
+    SqlResult<std::vector<Token>> run() {
+        out_.reserve(s_.size() / (keep_trivia_ ? 3 : 5) + 4);
         try {
-            while (i_ < s_.size()) {
-                out.push_back(next());
-                if (!keep_trivia && out.back().is_trivia()) out.pop_back();
-            }
+            while (i_ < s_.size()) next();
         } catch (TokenizerError& e) {
             return SqlError{SqlError::Kind::Tokenizer, std::move(e.message)};
         }
-        return out;
+        return std::move(out_);
     }
 
   private:
     std::string_view s_;
     const DialectFeatures& f_;
-    bool keep_values_;
+    bool keep_trivia_;
+    std::vector<Token>& out_;
     std::size_t i_ = 0;
-    Location loc_{1, 1};  // position of s_[i_]
+    LineState lines_;  // accounts for every byte before i_
 
     unsigned char at(std::size_t k) const {
         return k < s_.size() ? static_cast<unsigned char>(s_[k]) : 0;
     }
-    static void advance_loc(Location& l, char c) {
-        if (c == '\n') {
-            ++l.line;
-            l.column = 1;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++l.column;
-        }
-    }
     // Position of byte offset k >= i_.
     Location loc_of(std::size_t k) const {
-        Location l = loc_;
-        for (std::size_t j = i_; j < k && j < s_.size(); ++j) advance_loc(l, s_[j]);
-        return l;
+        LineState l = lines_;
+        l.pass(s_, i_, std::min(k, s_.size()));
+        return l.at(k);
     }
     [[noreturn]] void fail(std::string_view message, std::size_t at_offset) const {
         throw TokenizerError{located(message, loc_of(at_offset))};
     }
 
-    Token make(TokenKind kind, std::size_t end) {
-        Token t;
+    // Appends the token [i_, end) and moves past it. `plain`: the bytes are
+    // ASCII without a line feed, so the column just moves by their count.
+    Token& emit(TokenKind kind, std::size_t end, bool plain) {
+        Token& t = out_.emplace_back();
         t.kind = kind;
         t.begin = static_cast<std::uint32_t>(i_);
         t.end = static_cast<std::uint32_t>(end);
-        t.start = loc_;
+        t.start = lines_.at(i_);
+        if (!plain) lines_.pass(s_, i_, end);
+        t.stop = lines_.at(end);
         t.text = s_.substr(i_, end - i_);
-        for (std::size_t j = i_; j < end; ++j) advance_loc(loc_, s_[j]);
-        t.stop = loc_;
+        t.value_size = static_cast<std::uint32_t>(end - i_);
         i_ = end;
         return t;
     }
-    Token simple(TokenKind kind, std::size_t len) {
-        Token t = make(kind, i_ + len);
-        if (keep_values_) t.value.assign(t.text);
-        return t;
+    void simple(TokenKind kind, std::size_t len) { emit(kind, i_ + len, true); }
+    void trivia(TokenKind kind, std::size_t end) {
+        if (keep_trivia_) {
+            emit(kind, end, false);
+        } else {
+            lines_.pass(s_, i_, end);
+            i_ = end;
+        }
     }
-    Token trivia(TokenKind kind, std::size_t len) {
-        Token t = make(kind, i_ + len);
-        if (keep_values_) t.value.assign(t.text);
+    // Token over [i_, end) whose value is the bytes [vbegin, vend).
+    Token& with_value(TokenKind kind, std::size_t end, std::size_t vbegin, std::size_t vend) {
+        std::size_t b = i_;
+        Token& t = emit(kind, end, false);
+        t.value_offset = static_cast<std::uint32_t>(vbegin - b);
+        t.value_size = static_cast<std::uint32_t>(vend - vbegin);
         return t;
     }
 
@@ -144,7 +186,7 @@ class Tokenizer {
         return std::string_view::npos;
     }
 
-    Token string_token(std::size_t prefix_len, char quote, bool backslash) {
+    void string_token(std::size_t prefix_len, char quote, bool backslash) {
         std::size_t q = i_ + prefix_len;
         std::size_t err_at = f_.unterminated_string_at_content ? q + 1 : i_;
         if (f_.triple_quoted_strings && at(q + 1) == static_cast<unsigned char>(quote) &&
@@ -156,19 +198,16 @@ class Tokenizer {
                 ++j;
             }
             if (j + 2 >= s_.size()) fail("Unterminated string literal", err_at);
-            Token t = make(TokenKind::String, j + 3);
-            t.value.assign(s_.substr(q + 3, j - (q + 3)));
-            return t;
+            with_value(TokenKind::String, j + 3, q + 3, j);
+            return;
         }
         std::size_t end = scan_quoted(q, quote, backslash);
         if (end == std::string_view::npos || end > s_.size())
             fail("Unterminated string literal", err_at);
-        Token t = make(TokenKind::String, end);
-        t.value.assign(s_.substr(q + 1, end - q - 2));
-        return t;
+        with_value(TokenKind::String, end, q + 1, end - 1);
     }
 
-    Token quoted_ident(char quote) {
+    void quoted_ident(char quote) {
         std::size_t end = scan_quoted(i_, quote, false);
         if (end == std::string_view::npos) {
             std::string m = "Expected close delimiter '";
@@ -176,23 +215,16 @@ class Tokenizer {
             m += "' before EOF.";
             fail(m, i_);
         }
-        Token t = make(TokenKind::Word, end);
-        t.quote = quote;
-        std::string v;
-        for (std::size_t j = t.begin + 1; j + 1 < end; ++j) {
-            v.push_back(s_[j]);
-            if (s_[j] == quote) ++j;
-        }
-        t.value = std::move(v);
-        return t;
+        with_value(TokenKind::Word, end, i_ + 1, end - 1).quote = quote;
     }
 
-    Token number() {
+    void number() {
         std::size_t j = i_;
         if (at(j) == '0' && (at(j + 1) == 'x' || at(j + 1) == 'X') && is_hex(at(j + 2))) {
             j += 2;
             while (is_hex(at(j))) ++j;
-            return simple(TokenKind::Number, j - i_);
+            simple(TokenKind::Number, j - i_);
+            return;
         }
         auto digits = [&] {
             for (;;) {
@@ -216,16 +248,16 @@ class Tokenizer {
             j += 2;
             digits();
         }
-        return simple(TokenKind::Number, j - i_);
+        simple(TokenKind::Number, j - i_);
     }
 
-    Token block_comment() {
+    void block_comment() {
         std::size_t j = i_ + 2;
         int depth = 1;
         while (j < s_.size()) {
             if (s_[j] == '*' && at(j + 1) == '/') {
                 j += 2;
-                if (--depth == 0) return trivia(TokenKind::BlockComment, j - i_);
+                if (--depth == 0) return trivia(TokenKind::BlockComment, j);
                 continue;
             }
             if (f_.nested_block_comments && s_[j] == '/' && at(j + 1) == '*') {
@@ -238,13 +270,12 @@ class Tokenizer {
         fail("Unexpected EOF while in a multi-line comment", s_.size());
     }
 
-    Token line_comment(std::size_t marker) {
-        std::size_t j = i_ + marker;
-        while (j < s_.size() && s_[j] != '\n') ++j;
-        return trivia(TokenKind::LineComment, j - i_);
+    void line_comment(std::size_t marker) {
+        std::size_t j = s_.find('\n', i_ + marker);
+        trivia(TokenKind::LineComment, j == std::string_view::npos ? s_.size() : j);
     }
 
-    Token dollar() {
+    void dollar() {
         // $$...$$ or $tag$...$tag$ (dollar-quoted strings), $1, $name.
         std::size_t j = i_ + 1;
         if (f_.dollar_strings) {
@@ -255,9 +286,8 @@ class Tokenizer {
                 std::size_t close = s_.find(tag, k + 1);
                 if (close == std::string_view::npos)
                     fail("Unterminated dollar-quoted string", s_.size());
-                Token t = make(TokenKind::String, close + tag.size());
-                t.value.assign(s_.substr(k + 1, close - (k + 1)));
-                return t;
+                with_value(TokenKind::String, close + tag.size(), k + 1, close);
+                return;
             }
         }
         if (is_digit(at(j))) {
@@ -266,40 +296,76 @@ class Tokenizer {
         }
         if (is_ident_start(at(j))) {
             while (is_ident_part(at(j)) && at(j) != '$') ++j;
-            return simple(TokenKind::Placeholder, j - i_);
+            emit(TokenKind::Placeholder, j, false);
+            return;
         }
-        return simple(TokenKind::Other, 1);
+        simple(TokenKind::Other, 1);
     }
 
-    Token word() {
+    void word() {
         std::size_t j = i_;
-        while (j < s_.size() && is_ident_part(at(j))) ++j;
+        unsigned char high = 0;
+        while (j < s_.size() && (kClasses.of[static_cast<unsigned char>(s_[j])] & kIdentPart))
+            high |= static_cast<unsigned char>(s_[j++]);
         std::string_view w = s_.substr(i_, j - i_);
         unsigned char next = at(j);
-        auto ieq = [&](std::string_view p) {
-            if (w.size() != p.size()) return false;
-            for (std::size_t k = 0; k < w.size(); ++k)
-                if ((w[k] | 0x20) != p[k]) return false;
-            return true;
-        };
-        if (next == '\'' || (next == '"' && f_.prefixed_strings)) {
-            char q = static_cast<char>(next);
-            if (next == '\'' && (ieq("n") || ieq("x"))) return string_token(1, q, false);
-            if (next == '\'' && ieq("e") && f_.escape_strings) return string_token(1, q, true);
-            if (f_.prefixed_strings) {
-                if (ieq("b")) return string_token(1, q, true);
-                if (ieq("r") || ieq("rb") || ieq("br")) return string_token(w.size(), q, false);
+        if (next == '\'' || next == '"' || next == '&') {
+            auto ieq = [&](std::string_view p) {
+                if (w.size() != p.size()) return false;
+                for (std::size_t k = 0; k < w.size(); ++k)
+                    if ((w[k] | 0x20) != p[k]) return false;
+                return true;
+            };
+            if (next == '\'' || (next == '"' && f_.prefixed_strings)) {
+                char q = static_cast<char>(next);
+                if (next == '\'' && (ieq("n") || ieq("x"))) return string_token(1, q, false);
+                if (next == '\'' && ieq("e") && f_.escape_strings)
+                    return string_token(1, q, true);
+                if (f_.prefixed_strings) {
+                    if (ieq("b")) return string_token(1, q, true);
+                    if (ieq("r") || ieq("rb") || ieq("br"))
+                        return string_token(w.size(), q, false);
+                }
             }
+            if (next == '&' && at(j + 1) == '\'' && ieq("u")) return string_token(2, '\'', false);
         }
-        if (next == '&' && at(j + 1) == '\'' && ieq("u")) return string_token(2, '\'', false);
-        Token t = make(TokenKind::Word, j);
-        if (keep_values_) t.value.assign(w);
-        t.keyword = lookup_keyword(w);
-        return t;
+        bool ascii = high < 0x80;
+        Token& t = emit(TokenKind::Word, j, ascii);
+        if (ascii) t.keyword = lookup_keyword(w);
     }
 
-    Token next() {
-        unsigned char c = at(i_);
+    // Spaces, tabs and line breaks from i_ on; all ASCII, so the line state is
+    // kept in the same pass.
+    void whitespace() {
+        std::size_t j = i_;
+        std::size_t n = s_.size();
+        std::size_t begin = i_;
+        Location start = lines_.at(i_);
+        while (j < n) {
+            unsigned char c = static_cast<unsigned char>(s_[j]);
+            if (!(kClasses.of[c] & kSpace)) break;
+            ++j;
+            if (c == '\n') {
+                ++lines_.line;
+                lines_.line_begin = j;
+                lines_.continuation = 0;
+            }
+        }
+        i_ = j;
+        if (keep_trivia_) {
+            Token& t = out_.emplace_back();
+            t.kind = TokenKind::Whitespace;
+            t.begin = static_cast<std::uint32_t>(begin);
+            t.end = static_cast<std::uint32_t>(j);
+            t.start = start;
+            t.stop = lines_.at(j);
+            t.text = s_.substr(begin, j - begin);
+            t.value_size = static_cast<std::uint32_t>(j - begin);
+        }
+    }
+
+    void next() {
+        unsigned char c = static_cast<unsigned char>(s_[i_]);
         unsigned char c1 = at(i_ + 1);
         switch (c) {
             case ' ':
@@ -307,13 +373,8 @@ class Tokenizer {
             case '\n':
             case '\r':
             case '\f':
-            case '\v': {
-                std::size_t j = i_;
-                while (j < s_.size() && (s_[j] == ' ' || s_[j] == '\t' || s_[j] == '\n' ||
-                                         s_[j] == '\r' || s_[j] == '\f' || s_[j] == '\v'))
-                    ++j;
-                return trivia(TokenKind::Whitespace, j - i_);
-            }
+            case '\v':
+                return whitespace();
             case '-':
                 if (c1 == '-') return line_comment(2);
                 if (c1 == '>')
@@ -420,14 +481,16 @@ class Tokenizer {
                     if (is_ident_start(at(i_ + 2))) {
                         std::size_t j = i_ + 2;
                         while (is_ident_part(at(j))) ++j;
-                        return simple(TokenKind::Placeholder, j - i_);
+                        emit(TokenKind::Placeholder, j, false);
+                        return;
                     }
                     return simple(TokenKind::AtAt, 2);
                 }
                 if (is_ident_start(c1)) {
                     std::size_t j = i_ + 1;
                     while (is_ident_part(at(j))) ++j;
-                    return simple(TokenKind::Placeholder, j - i_);
+                    emit(TokenKind::Placeholder, j, false);
+                    return;
                 }
                 return simple(TokenKind::At, 1);
             case '?':
@@ -445,7 +508,9 @@ class Tokenizer {
         }
         if (is_digit(c)) return number();
         if (is_ident_start(c)) return word();
-        return simple(TokenKind::Other, 1);
+        // Any other single character, possibly the lead byte of a multi-byte
+        // character: its continuation bytes are tokens of their own.
+        emit(TokenKind::Other, i_ + 1, false);
     }
 };
 
@@ -479,16 +544,23 @@ const KeywordTable& keyword_table() {
 
 Keyword lookup_keyword(std::string_view word) {
     if (word.empty() || word.size() > 16) return Keyword::None;
-    char buf[16];
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        char c = word[k];
-        buf[k] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    std::uint32_t h = 2166136261u;
+    for (char c : word) {
+        char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        h = (h ^ static_cast<unsigned char>(u)) * 16777619u;
     }
-    std::string_view up(buf, word.size());
     const KeywordTable& t = keyword_table();
-    for (std::size_t i = keyword_hash(up) & (kKeywordSlots - 1); t.slots[i];
-         i = (i + 1) & (kKeywordSlots - 1))
-        if (t.slots[i]->text == up) return t.slots[i]->keyword;
+    for (std::size_t i = h & (kKeywordSlots - 1); t.slots[i]; i = (i + 1) & (kKeywordSlots - 1)) {
+        std::string_view k = t.slots[i]->text;
+        if (k.size() != word.size()) continue;
+        std::size_t j = 0;
+        for (; j < k.size(); ++j) {
+            char c = word[j];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c != k[j]) break;
+        }
+        if (j == k.size()) return t.slots[i]->keyword;
+    }
     return Keyword::None;
 }
 
@@ -570,13 +642,27 @@ std::string_view token_kind_name(TokenKind k) {
     return i < std::size(names) ? names[i] : "?";
 }
 
+std::string Token::value() const {
+    std::string_view raw = raw_value();
+    if (kind != TokenKind::Word || !quote) return std::string(raw);
+    std::string v;
+    v.reserve(raw.size());
+    for (std::size_t j = 0; j < raw.size(); ++j) {
+        v.push_back(raw[j]);
+        if (raw[j] == quote) ++j;
+    }
+    return v;
+}
+
 SqlResult<std::vector<Token>> tokenize(std::string_view text, Dialect dialect) {
-    return Tokenizer(text, dialect).run(true);
+    std::vector<Token> out;
+    return Tokenizer(text, dialect, true, out).run();
 }
 
 namespace detail {
 SqlResult<std::vector<Token>> tokenize_without_trivia(std::string_view text, Dialect dialect) {
-    return Tokenizer(text, dialect, false).run(false);
+    std::vector<Token> out;
+    return Tokenizer(text, dialect, false, out).run();
 }
 }  // namespace detail
 

@@ -110,10 +110,16 @@ struct Token {
     Location start;           // position of the first character
     Location stop;            // position just after the last character
     std::string_view text;    // the token's bytes in the source text, as written
-    // Word: the identifier without its quotes (doubled quotes undone).
-    // String: the contents between the quotes, as written (no escapes undone).
-    // Other kinds: equal to text (empty for white space and comments).
-    std::string value;
+    // Where raw_value() lies inside text (offset from its first byte, length).
+    std::uint32_t value_offset = 0;
+    std::uint32_t value_size = 0;
+
+    // Word: the identifier between its quotes, as written (a doubled quote
+    // still doubled). String: the contents between the quotes, as written (no
+    // escapes undone). Other kinds: the text.
+    std::string_view raw_value() const { return text.substr(value_offset, value_size); }
+    // raw_value() with the doubled quotes of a quoted identifier undone.
+    std::string value() const;
 
     bool is_keyword(Keyword k) const {
         return kind == TokenKind::Word && quote == 0 && keyword == k;

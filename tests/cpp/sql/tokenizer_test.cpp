@@ -49,11 +49,11 @@ TEST(Tokenizer, ColumnsCountCharactersNotBytes) {
     auto t = toks("SELECT 'äöü' AS \"größe\", x");
     ASSERT_GE(t.size(), 10u);
     EXPECT_EQ(t[2].kind, TokenKind::String);
-    EXPECT_EQ(t[2].value, "äöü");
+    EXPECT_EQ(t[2].value(), "äöü");
     EXPECT_EQ(t[2].stop, (Location{1, 13}));
     EXPECT_EQ(t[6].kind, TokenKind::Word);
     EXPECT_EQ(t[6].quote, '"');
-    EXPECT_EQ(t[6].value, "größe");
+    EXPECT_EQ(t[6].value(), "größe");
     EXPECT_EQ(t[6].start, (Location{1, 17}));
     EXPECT_EQ(t.back().start, (Location{1, 26}));
 }
@@ -69,7 +69,7 @@ TEST(Tokenizer, KeywordsAnyCaseOnlyUnquoted) {
     EXPECT_TRUE(words[2].is_keyword(Keyword::FETCH));
     EXPECT_TRUE(words[3].is_keyword(Keyword::FOR));
     EXPECT_FALSE(words[4].is_keyword(Keyword::LIMIT));
-    EXPECT_EQ(words[4].value, "limit");
+    EXPECT_EQ(words[4].value(), "limit");
     EXPECT_FALSE(words[5].is_keyword(Keyword::FOR));
     EXPECT_EQ(words[6].keyword, Keyword::None);
 }
@@ -132,7 +132,7 @@ TEST(Tokenizer, DialectQuotingAndLiterals) {
         auto t = toks(r.text, r.d);
         ASSERT_EQ(t.size(), 1u) << r.text;
         EXPECT_EQ(t[0].kind, r.kind) << r.text;
-        EXPECT_EQ(t[0].value, r.value) << r.text;
+        EXPECT_EQ(t[0].value(), r.value) << r.text;
     }
 }
 
