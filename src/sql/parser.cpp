@@ -48,6 +48,14 @@ Parser::Parser(std::vector<Token> tokens, Dialect d, std::string_view text)
     toks_.push_back(std::move(eof));
 }
 
+Parser::~Parser() {
+    std::vector<Token>& spare = spare_token_buffer();
+    if (toks_.capacity() <= kSpareTokenCapacity && toks_.capacity() > spare.capacity()) {
+        toks_.clear();
+        spare.swap(toks_);
+    }
+}
+
 bool Parser::word_is(std::string_view up, std::size_t off) const {
     if (!is(TokenKind::Word, off)) return false;
     const Token& t = peek(off);

@@ -18,6 +18,11 @@ namespace quarn::sql::detail {
 // The tokens of `text` without white space and comments (for the parser).
 SqlResult<std::vector<Token>> tokenize_without_trivia(std::string_view text, Dialect dialect);
 
+// A token buffer kept per thread between parses: parsing many small texts then
+// reuses one block instead of allocating and releasing a large one each time.
+std::vector<Token>& spare_token_buffer();
+inline constexpr std::size_t kSpareTokenCapacity = 1 << 14;
+
 struct ParseFailure {
     SqlError error;
 };
@@ -25,6 +30,9 @@ struct ParseFailure {
 class Parser {
   public:
     Parser(std::vector<Token> tokens, Dialect d, std::string_view text);
+    ~Parser();
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     std::vector<Statement> parse_statements();
     Expr parse_single_expression();
@@ -40,10 +48,13 @@ class Parser {
         if (i_ < toks_.size() - 1) ++i_;
         return t;
     }
-    bool is(TokenKind k, std::size_t off = 0) const { return !at_eof(off) && peek(off).kind == k; }
-    bool is_kw(Keyword k, std::size_t off = 0) const {
-        return !at_eof(off) && peek(off).is_keyword(k);
+    // The end-of-input token has kind Other and no keyword, so only a test for
+    // Other needs to rule it out.
+    bool is(TokenKind k, std::size_t off = 0) const {
+        return peek(off).kind == k && (k != TokenKind::Other || !at_eof(off));
     }
+    // Only unquoted words carry a keyword.
+    bool is_kw(Keyword k, std::size_t off = 0) const { return peek(off).keyword == k; }
     bool is_word(std::size_t off = 0) const { return is(TokenKind::Word, off); }
     bool word_is(std::string_view upper, std::size_t off = 0) const;  // unquoted word, any case
     bool accept(TokenKind k) {

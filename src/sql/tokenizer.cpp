@@ -4,6 +4,8 @@
 #include "sql/tokenizer.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <iterator>
 
 namespace quarn::sql {
@@ -27,6 +29,15 @@ constexpr bool keywords_sorted() {
     return true;
 }
 static_assert(keywords_sorted(), "keywords.def must be sorted by text");
+
+}  // namespace
+
+namespace detail {
+// The keyword of the unquoted word text[begin, begin + size).
+Keyword lookup_keyword_in(std::string_view text, std::size_t begin, std::size_t size);
+}  // namespace detail
+
+namespace {
 
 // Character classes, one table lookup per byte on the hot paths.
 enum : std::uint8_t { kIdentStart = 1, kIdentPart = 2, kDigit = 4, kSpace = 8, kHex = 16 };
@@ -331,7 +342,7 @@ class Tokenizer {
         }
         bool ascii = high < 0x80;
         Token& t = emit(TokenKind::Word, j, ascii);
-        if (ascii) t.keyword = lookup_keyword(w);
+        if (ascii) t.keyword = detail::lookup_keyword_in(s_, t.begin, w.size());
     }
 
     // Spaces, tabs and line breaks from i_ on; all ASCII, so the line state is
@@ -517,52 +528,92 @@ class Tokenizer {
 }  // namespace
 
 namespace {
-// An open-addressing hash table over the keyword texts, built once.
+// An open-addressing hash table over the keywords. A word of up to 16 bytes is
+// read as two 64-bit halves with ASCII letters upper-cased by clearing bit 5 of
+// every byte; for the bytes a word can hold (letters, digits, '_', '$', bytes
+// of 0x80 and above) that folding only equates a letter with its other case, so
+// comparing the folded halves compares the words ignoring case.
 constexpr std::size_t kKeywordSlots = 1024;
 
-std::uint32_t keyword_hash(std::string_view up) {
-    std::uint32_t h = 2166136261u;
-    for (char c : up) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+struct FoldedWord {
+    std::uint64_t lo = 0, hi = 0;
+    std::uint32_t size = 0;
+};
+
+constexpr FoldedWord fold_word(std::string_view w) {
+    FoldedWord f;
+    f.size = static_cast<std::uint32_t>(w.size());
+    for (std::size_t k = 0; k < w.size() && k < 16; ++k) {
+        std::uint64_t c = static_cast<unsigned char>(w[k]) & 0xDF;
+        if (k < 8)
+            f.lo |= c << (8 * k);
+        else
+            f.hi |= c << (8 * (k - 8));
+    }
+    return f;
 }
 
+constexpr std::size_t keyword_slot(const FoldedWord& f) {
+    std::uint64_t h = (f.lo * 0x9E3779B97F4A7C15ull) ^ (f.hi * 0xC2B2AE3D27D4EB4Full) ^ f.size;
+    h ^= h >> 29;
+    return static_cast<std::size_t>((h * 0xBF58476D1CE4E5B9ull) >> 54) & (kKeywordSlots - 1);
+}
+
+// The keyword of each slot (None: empty) apart from the words, so that the
+// probe of a word that is no keyword mostly reads one small array.
 struct KeywordTable {
-    const KeywordEntry* slots[kKeywordSlots] = {};
-    KeywordTable() {
+    Keyword ids[kKeywordSlots] = {};
+    FoldedWord words[kKeywordSlots] = {};
+    constexpr KeywordTable() {
         for (const auto& e : kKeywords) {
-            std::size_t i = keyword_hash(e.text) & (kKeywordSlots - 1);
-            while (slots[i]) i = (i + 1) & (kKeywordSlots - 1);
-            slots[i] = &e;
+            FoldedWord f = fold_word(e.text);
+            std::size_t i = keyword_slot(f);
+            while (ids[i] != Keyword::None) i = (i + 1) & (kKeywordSlots - 1);
+            ids[i] = e.keyword;
+            words[i] = f;
         }
     }
 };
-const KeywordTable& keyword_table() {
-    static const KeywordTable table;
-    return table;
+constexpr KeywordTable kKeywordTable;
+}  // namespace
+
+namespace {
+Keyword lookup_folded(const FoldedWord& f) {
+    for (std::size_t i = keyword_slot(f); kKeywordTable.ids[i] != Keyword::None;
+         i = (i + 1) & (kKeywordSlots - 1)) {
+        const FoldedWord& k = kKeywordTable.words[i];
+        if (k.lo == f.lo && k.hi == f.hi && k.size == f.size) return kKeywordTable.ids[i];
+    }
+    return Keyword::None;
 }
 }  // namespace
 
 Keyword lookup_keyword(std::string_view word) {
     if (word.empty() || word.size() > 16) return Keyword::None;
-    std::uint32_t h = 2166136261u;
-    for (char c : word) {
-        char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        h = (h ^ static_cast<unsigned char>(u)) * 16777619u;
-    }
-    const KeywordTable& t = keyword_table();
-    for (std::size_t i = h & (kKeywordSlots - 1); t.slots[i]; i = (i + 1) & (kKeywordSlots - 1)) {
-        std::string_view k = t.slots[i]->text;
-        if (k.size() != word.size()) continue;
-        std::size_t j = 0;
-        for (; j < k.size(); ++j) {
-            char c = word[j];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (c != k[j]) break;
-        }
-        if (j == k.size()) return t.slots[i]->keyword;
-    }
-    return Keyword::None;
+    return lookup_folded(fold_word(word));
 }
+
+namespace detail {
+Keyword lookup_keyword_in(std::string_view text, std::size_t begin, std::size_t size) {
+    if (size == 0 || size > 16) return Keyword::None;
+    if (std::endian::native != std::endian::little || begin + 16 > text.size())
+        return lookup_folded(fold_word(text.substr(begin, size)));
+    // Sixteen bytes are readable: two loads, the bytes past the word cleared.
+    FoldedWord f;
+    std::memcpy(&f.lo, text.data() + begin, 8);
+    std::memcpy(&f.hi, text.data() + begin + 8, 8);
+    if (size < 8) {
+        f.lo &= (std::uint64_t{1} << (8 * size)) - 1;
+        f.hi = 0;
+    } else if (size < 16) {
+        f.hi &= (std::uint64_t{1} << (8 * (size - 8))) - 1;
+    }
+    f.lo &= 0xDFDFDFDFDFDFDFDFull;
+    f.hi &= 0xDFDFDFDFDFDFDFDFull;
+    f.size = static_cast<std::uint32_t>(size);
+    return lookup_folded(f);
+}
+}  // namespace detail
 
 std::string_view keyword_name(Keyword k) {
     for (const auto& e : kKeywords)
@@ -660,8 +711,15 @@ SqlResult<std::vector<Token>> tokenize(std::string_view text, Dialect dialect) {
 }
 
 namespace detail {
+std::vector<Token>& spare_token_buffer() {
+    thread_local std::vector<Token> spare;
+    return spare;
+}
+
 SqlResult<std::vector<Token>> tokenize_without_trivia(std::string_view text, Dialect dialect) {
     std::vector<Token> out;
+    out.swap(spare_token_buffer());
+    out.clear();
     return Tokenizer(text, dialect, false, out).run();
 }
 }  // namespace detail
