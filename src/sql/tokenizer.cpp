@@ -112,7 +112,10 @@ class Tokenizer {
         : s_(text), f_(features(d)), keep_trivia_(keep_trivia), out_(out) {}
 
     SqlResult<std::vector<Token>> run() {
-        out_.reserve(s_.size() / (keep_trivia_ ? 3 : 5) + 4);
+        // Room for dense SQL (a token every 2 bytes with white space, every 4
+        // without): capacity never touched costs address space only, while
+        // growing a large vector copies it and touches twice the memory.
+        out_.reserve(s_.size() / (keep_trivia_ ? 2 : 4) + 4);
         try {
             while (i_ < s_.size()) next();
         } catch (TokenizerError& e) {
