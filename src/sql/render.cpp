@@ -589,7 +589,8 @@ struct R {
                         o += ':';
                         if (s.upper) expr(*s.upper);
                         if (s.stride) {
-                            o += ':';
+                            // "[1: :3]": two adjacent colons would read as "::".
+                            o += s.upper ? ":" : " :";
                             expr(*s.stride);
                         }
                     }
