@@ -380,15 +380,12 @@ class Tokenizer {
 
     void next() {
         unsigned char c = static_cast<unsigned char>(s_[i_]);
+        // Words and white space make most of SQL: decided before the switch.
+        std::uint8_t cls = kClasses.of[c];
+        if (cls & kSpace) return whitespace();
+        if (cls & kIdentStart) return word();
         unsigned char c1 = at(i_ + 1);
         switch (c) {
-            case ' ':
-            case '\t':
-            case '\n':
-            case '\r':
-            case '\f':
-            case '\v':
-                return whitespace();
             case '-':
                 if (c1 == '-') return line_comment(2);
                 if (c1 == '>')
@@ -521,7 +518,6 @@ class Tokenizer {
                 break;
         }
         if (is_digit(c)) return number();
-        if (is_ident_start(c)) return word();
         // Any other single character, possibly the lead byte of a multi-byte
         // character: its continuation bytes are tokens of their own.
         emit(TokenKind::Other, i_ + 1, false);
