@@ -171,6 +171,9 @@ int main(int argc, char** argv) {
         if (i) big += " OR ";
         big += "t.col_" + std::to_string(i) + " > " + std::to_string(i);
     }
+    // Blocks the tree cache of this thread still holds would serve the parse
+    // below without being counted: hand them back first.
+    detail::node_cache_trim();
     g_live = g_peak = 0;
     g_count = true;
     std::size_t tree_bytes = 0;
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
     g_count = false;
     // And of 1 MB of the analytics corpus (many statements).
     std::string slice = corpus.substr(0, corpus.find(";\n", 1024 * 1024) + 2);
+    detail::node_cache_trim();
     g_live = 0;
     g_count = true;
     std::size_t corpus_tree = 0;

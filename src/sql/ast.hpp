@@ -10,6 +10,7 @@
 // kind whether it is stored inline or in a Box.
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "sql/location.hpp"
+#include "sql/node_pool.hpp"
 #include "sql/stack_guard.hpp"
 
 namespace quarn::sql {
@@ -1240,11 +1242,29 @@ struct Statement {
 // Box members (copy, comparison and destruction under the stack guard).
 
 template <class T>
-Box<T>::Box(T value) : p_(new T(std::move(value))) {}
+Box<T>::Box(T value) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    void* m = detail::node_allocate(sizeof(T));
+    try {
+        p_ = new (m) T(std::move(value));
+    } catch (...) {
+        detail::node_release(m, sizeof(T));
+        throw;
+    }
+}
 
 template <class T>
 Box<T>::Box(const Box& other) {
-    if (other.p_) p_ = with_stack([&] { return new T(*other.p_); });
+    if (other.p_)
+        p_ = with_stack([&] {
+            void* m = detail::node_allocate(sizeof(T));
+            try {
+                return new (m) T(*other.p_);
+            } catch (...) {
+                detail::node_release(m, sizeof(T));
+                throw;
+            }
+        });
 }
 
 template <class T>
@@ -1270,7 +1290,10 @@ template <class T>
 void Box<T>::reset() {
     if (T* p = p_) {
         p_ = nullptr;
-        with_stack([p] { delete p; });
+        with_stack([p] {
+            p->~T();
+            detail::node_release(p, sizeof(T));
+        });
     }
 }
 
