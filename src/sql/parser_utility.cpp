@@ -35,6 +35,12 @@ bool listed(std::string_view word, const std::string_view (&names)[N]) {
     return false;
 }
 
+// Option names are words of the statement's grammar: upper-cased unless quoted.
+Ident option_name(Ident name) {
+    if (!name.quote) name.value = upper(name.value);
+    return name;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -168,8 +174,9 @@ void Parser::parse_copy_option_value(CopyOption& o) {
             next();
             o.is_group = true;
             while (!is(TokenKind::RParen)) {
+                if (!is_word()) expected_here(")");
                 CopyOption g;
-                g.name = parse_identifier();
+                g.name = option_name(parse_identifier());
                 expect(TokenKind::Eq, "=");
                 g.equals = true;
                 parse_copy_option_value(g);
@@ -192,7 +199,7 @@ void Parser::parse_copy_options(Copy& c) {
         if (!is(TokenKind::RParen)) {
             do {
                 CopyOption o;
-                o.name = parse_identifier();
+                o.name = option_name(parse_identifier());
                 if (accept(TokenKind::Eq)) {
                     o.equals = true;
                     parse_copy_option_value(o);
@@ -207,7 +214,7 @@ void Parser::parse_copy_options(Copy& c) {
     }
     while (is_word()) {
         CopyOption o;
-        o.name = parse_identifier();
+        o.name = option_name(parse_identifier());
         if (c.into) {
             // Snowflake: ON_ERROR = CONTINUE, FILE_FORMAT = (TYPE = CSV), commas optional
             expect(TokenKind::Eq, "=");
@@ -360,7 +367,7 @@ Statement Parser::parse_create_function(SourcePos pos, bool or_replace, std::str
         } else if (is_word() && !is_kw(Keyword::AS) && is(TokenKind::Eq, 1)) {
             // Snowflake: HANDLER = 'h', RUNTIME_VERSION = '3.11', COMMENT = '...'
             SqlOption o;
-            o.name = parse_identifier();
+            o.name = option_name(parse_identifier());
             next();
             o.value = parse_expr();
             f.properties.push_back(std::move(o));
