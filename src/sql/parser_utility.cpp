@@ -13,9 +13,9 @@ namespace {
 
 // Words before the object kind of a listing: SHOW TERSE TABLES, SHOW ALL TABLES,
 // SHOW MATERIALIZED VIEWS, SHOW USER FUNCTIONS, SHOW FILE FORMATS, ...
-constexpr std::string_view kShowModifiers[] = {
-    "TERSE", "FULL",    "EXTENDED", "EXTERNAL", "ALL",    "MATERIALIZED",
-    "USER",  "DYNAMIC", "ICEBERG",  "FILE",     "GLOBAL", "SESSION"};
+constexpr std::string_view kShowModifiers[] = {"TERSE",   "FULL",         "EXTENDED", "EXTERNAL",
+                                               "ALL",     "MATERIALIZED", "USER",     "DYNAMIC",
+                                               "ICEBERG", "FILE",         "GLOBAL",   "SESSION"};
 
 // The object kinds a listing names. Any other word after SHOW is a setting.
 constexpr std::string_view kShowObjects[] = {
@@ -25,8 +25,8 @@ constexpr std::string_view kShowObjects[] = {
     "STREAMS",    "PIPES",     "CATALOGS",  "COLLATION",  "INDEXES"};
 
 // Characteristics of CREATE FUNCTION written as one word.
-constexpr std::string_view kFunctionFlags[] = {
-    "DETERMINISTIC", "IMMUTABLE", "STABLE", "VOLATILE", "STRICT", "MEMOIZABLE"};
+constexpr std::string_view kFunctionFlags[] = {"DETERMINISTIC", "IMMUTABLE", "STABLE",
+                                               "VOLATILE",      "STRICT",    "MEMOIZABLE"};
 
 template <std::size_t N>
 bool listed(std::string_view word, const std::string_view (&names)[N]) {

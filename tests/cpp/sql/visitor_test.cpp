@@ -117,7 +117,9 @@ TEST(Visitor, ReachesCopyShowAndFunctionBodies) {
         std::vector<const char*> idents;
     };
     const Row rows[] = {
-        {Dialect::DuckDb, "COPY (SELECT a FROM t WHERE b IN (SELECT c FROM u)) TO 'x.csv'", 2,
+        {Dialect::DuckDb,
+         "COPY (SELECT a FROM t WHERE b IN (SELECT c FROM u)) TO 'x.csv'",
+         2,
          {"a", "b", "c"}},
         {Dialect::DuckDb, "COPY t TO 'x' (FORMAT parquet, PARTITION_BY (p1, p2))", 0, {"p1", "p2"}},
         {Dialect::Snowflake,
@@ -154,7 +156,8 @@ TEST(Visitor, ReachesCopyShowAndFunctionBodies) {
     };
     EXPECT_EQ(relations("COPY INTO a.t FROM (SELECT * FROM u)", Dialect::Snowflake),
               (std::vector<std::string>{"a.t", "u"}));
-    EXPECT_EQ(relations("COPY INTO @s FROM v", Dialect::Snowflake), (std::vector<std::string>{"v"}));
+    EXPECT_EQ(relations("COPY INTO @s FROM v", Dialect::Snowflake),
+              (std::vector<std::string>{"v"}));
     EXPECT_EQ(relations("COPY t FROM 'x.csv'", Dialect::DuckDb), (std::vector<std::string>{"t"}));
     EXPECT_EQ(relations("SHOW CREATE VIEW a.v", Dialect::Generic),
               (std::vector<std::string>{"a.v"}));
