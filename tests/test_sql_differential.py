@@ -114,6 +114,16 @@ TEMPLATES = [
     "SELECT {k}, array_agg({v} ORDER BY {v}) FROM {t} GROUP BY {k}",
     "SELECT {k}, {v} FROM {t} LIMIT 10",
     "EXPLAIN SELECT {k}, {v} FROM {t}",
+    "SHOW COLUMNS FROM {t}",
+    "SHOW TABLES LIKE '{k}%'",
+    "COPY (SELECT {k}, sum({v}) AS total FROM {t} WHERE {f} GROUP BY {k}) TO 'exports/{v}.csv' (FORMAT csv, HEADER)",
+    "COPY {t} FROM 'data/{v}.csv' (FORMAT csv, DELIMITER ',')",
+    (
+        "COPY INTO {t} FROM @raw_stage/{v}/ FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) "
+        "PATTERN = '.*[.]csv' ON_ERROR = CONTINUE"
+    ),
+    "CREATE MACRO pct_{v}(a, b) AS 100.0 * a / nullif(b, 0)",
+    "CREATE FUNCTION share_{v}(part DOUBLE, total DOUBLE) RETURNS DOUBLE AS 'part / total'",
     "SELECT {k} FROM {t} GROUP {v}",
     "SELECT {k}, FROM {t} WHERE",
     "SELECT {k} {v} FROM {t} x y",

@@ -1228,10 +1228,112 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 
+// `SHOW ...`: a listing (`SHOW [TERSE|FULL|...] TABLES [IN SCHEMA s] [LIKE 'p']
+// [STARTS WITH 's'] [LIMIT n [FROM 'x']]`), `SHOW CREATE TABLE name`, or a
+// setting (`SHOW search_path`, `SHOW TIME ZONE`, DuckDB's `SHOW orders`).
+enum class ShowKind : std::uint8_t { Objects, Create, Variable };
+
+// `IN SCHEMA analytics`, `FROM orders`, `IN ACCOUNT`
+struct ShowIn {
+    std::string keyword;      // "IN" or "FROM"
+    std::string parent_type;  // "ACCOUNT", "DATABASE", "SCHEMA", "TABLE", "VIEW" or empty
+    std::optional<ObjectName> name;
+    bool operator==(const ShowIn&) const = default;
+};
+
+struct Show {
+    ShowKind kind = ShowKind::Objects;
+    std::vector<std::string> modifiers;  // Objects: "TERSE", "FULL", "ALL", "MATERIALIZED", ...
+    std::string object;                  // Objects: "TABLES", "COLUMNS", ...; Create: "TABLE", ...
+    std::vector<ObjectName> names;       // Create: the object; Variable: the words of the name
+    std::vector<ShowIn> in;
+    bool filter_first = false;  // the filter was written before IN / FROM (Snowflake's order)
+    std::string filter_op;      // "LIKE", "ILIKE", "WHERE" or empty
+    Box<Expr> filter;
+    Box<Expr> starts_with;
+    Box<Expr> limit;
+    Box<Expr> limit_from;
+    bool operator==(const Show&) const = default;
+};
+
+// One option of COPY: `FORMAT csv` / `HEADER` (in parentheses, DuckDB and
+// PostgreSQL), `CSV` / `DELIMITER ','` (PostgreSQL's bare options), or
+// `ON_ERROR = CONTINUE` / `FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1)`
+// (Snowflake).
+struct CopyOption {
+    Ident name;
+    bool equals = false;  // written `name = value`
+    Box<Expr> value;      // null for a flag and for a group
+    bool is_group = false;
+    std::vector<CopyOption> group;  // `name = (k = v ...)`
+    bool operator==(const CopyOption&) const = default;
+};
+
+enum class CopyEndpointKind : std::uint8_t { Table, Query, String, Stage, Word };
+
+// What COPY reads or writes: a table with optional columns, a query in
+// parentheses, a string ('out.csv', 's3://bucket/path/'), a Snowflake stage
+// (`@stage/path/`, kept as written) or a word (`STDOUT`).
+struct CopyEndpoint {
+    CopyEndpointKind kind = CopyEndpointKind::Table;
+    ObjectName table;            // Table
+    std::vector<Ident> columns;  // Table
+    Box<Query> query;            // Query
+    std::string text;            // String (with its quotes), Stage, Word (rendered name)
+    bool operator==(const CopyEndpoint&) const = default;
+};
+
+// `COPY t TO 'f' (FORMAT csv)`, `COPY (SELECT ...) TO 'f'`, `COPY t FROM 'f'`,
+// and Snowflake's `COPY INTO t FROM @stage ... FILE_FORMAT = (...)` /
+// `COPY INTO @stage FROM (SELECT ...) ...`.
+struct Copy {
+    bool into = false;    // COPY INTO target FROM source (Snowflake)
+    CopyEndpoint target;  // after COPY / COPY INTO
+    bool to = false;      // COPY ... TO (else FROM)
+    CopyEndpoint other;   // after TO / FROM
+    Box<Expr> partition_by;
+    bool with = false;    // WITH before the options
+    bool parens = false;  // options in parentheses, separated by commas
+    std::vector<CopyOption> options;
+    bool operator==(const Copy&) const = default;
+};
+
+// A parameter of CREATE FUNCTION (`x INT64`, `a NUMBER DEFAULT 1`) or of a
+// DuckDB macro (`a`, `b := 5`): macro parameters have no type.
+struct FunctionParam {
+    Ident name;
+    std::optional<DataType> type;
+    Box<Expr> default_value;
+    bool operator==(const FunctionParam&) const = default;
+};
+
+// `CREATE [OR REPLACE] [TEMP] FUNCTION name(params) [RETURNS type] [LANGUAGE l]
+// [...] AS body`, and DuckDB's `CREATE MACRO name(params) AS expr` /
+// `AS TABLE query` (DuckDB reads CREATE FUNCTION as a macro too).
+struct CreateFunction {
+    std::string keyword;  // "FUNCTION" or "MACRO"
+    bool or_replace = false;
+    std::string modifier;  // "TEMP", "TEMPORARY" or empty
+    bool secure = false;
+    bool if_not_exists = false;
+    ObjectName name;
+    std::vector<FunctionParam> params;
+    std::optional<DataType> returns;
+    std::optional<Ident> language;
+    std::vector<std::string> characteristics;  // "DETERMINISTIC", "IMMUTABLE", ... as written
+    std::vector<SqlOption> properties;         // Snowflake's `HANDLER = 'h'`, `COMMENT = '...'`
+    std::vector<SqlOption> options;            // OPTIONS (...)
+    bool return_keyword = false;               // body written `RETURN expr`, not `AS expr`
+    Box<Expr> body;                            // `AS (x + 1)`, `AS 'js code'`, macro expression
+    Box<Query> table_body;                     // macro `AS TABLE query`
+    bool operator==(const CreateFunction&) const = default;
+};
+
 struct Statement {
     SourcePos pos;
     std::variant<Query, Insert, Update, Delete, Merge, CreateTable, CreateView, Explain,
-                 SetVariable, AlterSession, Use, Transaction, Block, Declare, Drop, Truncate, Call>
+                 SetVariable, AlterSession, Use, Transaction, Block, Declare, Drop, Truncate, Call,
+                 Show, Copy, CreateFunction>
         node;
     const Query* query() const { return std::get_if<Query>(&node); }
     QUARN_SQL_KIND_ACCESSORS

@@ -17,7 +17,8 @@ constexpr DialectFeatures kGeneric{
     .aggregate_filter = true, .pivot_statements = false,
     .value_table_mode = false, .snowflake_session = false, .limit_comma = true,
     .postfix_null_tests = false, .declare_variables = false,
-    .adjacent_string_concat = false};
+    .adjacent_string_concat = false,
+    .copy_into = false, .macros = true, .function_is_macro = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -29,7 +30,8 @@ constexpr DialectFeatures kDuckDb{
     .aggregate_filter = true, .pivot_statements = true,
     .value_table_mode = false, .snowflake_session = false, .limit_comma = false,
     .postfix_null_tests = true, .declare_variables = false,
-    .adjacent_string_concat = true};
+    .adjacent_string_concat = true,
+    .copy_into = false, .macros = true, .function_is_macro = true};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -41,7 +43,8 @@ constexpr DialectFeatures kBigQuery{
     .aggregate_filter = false, .pivot_statements = false,
     .value_table_mode = true, .snowflake_session = false, .limit_comma = false,
     .postfix_null_tests = false, .declare_variables = true,
-    .adjacent_string_concat = false};
+    .adjacent_string_concat = false,
+    .copy_into = false, .macros = false, .function_is_macro = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -53,7 +56,8 @@ constexpr DialectFeatures kSnowflake{
     .aggregate_filter = false, .pivot_statements = false,
     .value_table_mode = false, .snowflake_session = true, .limit_comma = false,
     .postfix_null_tests = false, .declare_variables = true,
-    .adjacent_string_concat = false};
+    .adjacent_string_concat = false,
+    .copy_into = true, .macros = false, .function_is_macro = false};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

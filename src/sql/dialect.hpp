@@ -43,6 +43,9 @@ struct DialectFeatures {
     bool postfix_null_tests;  // x NOTNULL, x ISNULL (DuckDB)
     bool declare_variables;   // DECLARE x INT64 DEFAULT 1 (BigQuery, Snowflake)
     bool adjacent_string_concat;  // 'con'<line break>'cat' is one string (DuckDB)
+    bool copy_into;               // COPY INTO t FROM @stage ... (Snowflake)
+    bool macros;                  // CREATE MACRO m(a) AS ... (generic, DuckDB)
+    bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
 };
 
 const DialectFeatures& features(Dialect d);

@@ -1,6 +1,7 @@
 // The parser's entry points, cursor helpers, names, data types and the
 // statements (INSERT, UPDATE, DELETE, MERGE, CREATE, EXPLAIN, SET, USE,
-// transactions, blocks, DECLARE, DROP, TRUNCATE, CALL).
+// transactions, blocks, DECLARE, DROP, TRUNCATE, CALL; SHOW, COPY and
+// CREATE FUNCTION / MACRO are in parser_utility.cpp).
 // Tests: tests/cpp/sql/parser_test.cpp.
 
 #include "sql/parser.hpp"
@@ -332,6 +333,10 @@ Statement Parser::parse_statement() {
                     return parse_declare(pos);
                 case Keyword::DROP:
                     return parse_drop(pos);
+                case Keyword::SHOW:
+                    return parse_show(pos);
+                case Keyword::COPY:
+                    return parse_copy(pos);
                 case Keyword::USE: {
                     next();
                     Use u;
@@ -744,6 +749,8 @@ Statement Parser::parse_create(SourcePos pos) {
         s.node = std::move(v);
         return s;
     }
+    if ((word_is("FUNCTION") || (f_.macros && word_is("MACRO"))) && !materialized)
+        return parse_create_function(pos, or_replace, std::move(modifier), secure);
     expected_here("an object type after CREATE");
 }
 

@@ -198,6 +198,17 @@ class Parser {
     Statement parse_begin(SourcePos pos);
     Statement parse_declare(SourcePos pos);
     Statement parse_drop(SourcePos pos);
+    // SHOW, COPY, CREATE FUNCTION / MACRO (parser_utility.cpp)
+    Statement parse_show(SourcePos pos);
+    ShowIn parse_show_in();
+    Expr parse_show_pattern();
+    Statement parse_copy(SourcePos pos);
+    CopyEndpoint parse_copy_location(bool columns);
+    std::string parse_stage_text();
+    void parse_copy_options(Copy& c);
+    void parse_copy_option_value(CopyOption& o);
+    Statement parse_create_function(SourcePos pos, bool or_replace, std::string modifier,
+                                    bool secure);
     std::vector<Assignment> parse_assignments();
     Assignment parse_assignment();
     std::vector<SqlOption> parse_options_list();

@@ -1303,6 +1303,174 @@ struct R {
         }
         o += ')';
     }
+    void show(const Show& sh) {
+        o += "SHOW";
+        if (sh.kind == ShowKind::Variable) {
+            for (const auto& n : sh.names) {
+                o += ' ';
+                name(n);
+            }
+            return;
+        }
+        if (sh.kind == ShowKind::Create) {
+            o += " CREATE ";
+            o += sh.object;
+            o += ' ';
+            name(sh.names.front());
+            return;
+        }
+        for (const auto& m : sh.modifiers) {
+            o += ' ';
+            o += m;
+        }
+        o += ' ';
+        o += sh.object;
+        auto filter = [&] {
+            if (sh.filter_op.empty()) return;
+            o += ' ';
+            o += sh.filter_op;
+            o += ' ';
+            expr(*sh.filter);
+        };
+        if (sh.filter_first) filter();
+        for (const auto& in : sh.in) {
+            o += ' ';
+            o += in.keyword;
+            if (!in.parent_type.empty()) {
+                o += ' ';
+                o += in.parent_type;
+            }
+            if (in.name) {
+                o += ' ';
+                name(*in.name);
+            }
+        }
+        if (!sh.filter_first) filter();
+        if (sh.starts_with) {
+            o += " STARTS WITH ";
+            expr(*sh.starts_with);
+        }
+        if (sh.limit) {
+            o += " LIMIT ";
+            expr(*sh.limit);
+        }
+        if (sh.limit_from) {
+            o += " FROM ";
+            expr(*sh.limit_from);
+        }
+    }
+    void copy_endpoint(const CopyEndpoint& ep) {
+        switch (ep.kind) {
+            case CopyEndpointKind::Table:
+                name(ep.table);
+                if (!ep.columns.empty()) {
+                    o += " (";
+                    idents(ep.columns);
+                    o += ')';
+                }
+                break;
+            case CopyEndpointKind::Query:
+                o += '(';
+                query(*ep.query);
+                o += ')';
+                break;
+            default:
+                o += ep.text;
+                break;
+        }
+    }
+    void copy_option(const CopyOption& opt) {
+        ident(opt.name);
+        if (opt.is_group) {
+            o += " = (";
+            for (std::size_t k = 0; k < opt.group.size(); ++k) {
+                if (k) o += ' ';
+                copy_option(opt.group[k]);
+            }
+            o += ')';
+        } else if (opt.value) {
+            o += opt.equals ? " = " : " ";
+            expr(*opt.value);
+        }
+    }
+    void copy(const Copy& c) {
+        o += c.into ? "COPY INTO " : "COPY ";
+        copy_endpoint(c.target);
+        o += c.to ? " TO " : " FROM ";
+        copy_endpoint(c.other);
+        if (c.partition_by) {
+            o += " PARTITION BY ";
+            expr(*c.partition_by);
+        }
+        if (c.with) o += " WITH";
+        if (c.parens) {
+            o += " (";
+            for (std::size_t k = 0; k < c.options.size(); ++k) {
+                if (k) o += ", ";
+                copy_option(c.options[k]);
+            }
+            o += ')';
+        } else {
+            for (const auto& opt : c.options) {
+                o += ' ';
+                copy_option(opt);
+            }
+        }
+    }
+    void create_function(const CreateFunction& f) {
+        o += "CREATE ";
+        if (f.or_replace) o += "OR REPLACE ";
+        if (!f.modifier.empty()) {
+            o += f.modifier;
+            o += ' ';
+        }
+        if (f.secure) o += "SECURE ";
+        o += f.keyword;
+        o += ' ';
+        if (f.if_not_exists) o += "IF NOT EXISTS ";
+        name(f.name);
+        o += '(';
+        for (std::size_t k = 0; k < f.params.size(); ++k) {
+            const FunctionParam& p = f.params[k];
+            if (k) o += ", ";
+            ident(p.name);
+            if (p.type) {
+                o += ' ';
+                o += p.type->text;
+            }
+            if (p.default_value) {
+                o += p.type ? " DEFAULT " : " := ";
+                expr(*p.default_value);
+            }
+        }
+        o += ')';
+        if (f.returns) {
+            o += " RETURNS ";
+            o += f.returns->text;
+        }
+        if (f.language) {
+            o += " LANGUAGE ";
+            ident(*f.language);
+        }
+        for (const auto& c : f.characteristics) {
+            o += ' ';
+            o += c;
+        }
+        for (const auto& p : f.properties) {
+            o += ' ';
+            ident(p.name);
+            o += " = ";
+            expr(p.value);
+        }
+        if (!f.options.empty()) options(f.options);
+        if (f.table_body) {
+            o += " AS TABLE ";
+            query(*f.table_body);
+        } else if (f.body) {
+            o += f.return_keyword ? " RETURN " : " AS ";
+            expr(*f.body);
+        }
+    }
     void statement(const Statement& s) {
         with_stack([&] { statement_inner(s); });
     }
@@ -1607,6 +1775,9 @@ struct R {
                            o += "CALL ";
                            expr(c.function);
                        },
+                       [&](const Show& sh) { show(sh); },
+                       [&](const Copy& c) { copy(c); },
+                       [&](const CreateFunction& f) { create_function(f); },
                    },
                    s.node);
     }

@@ -262,6 +262,15 @@ struct W {
             if (expr(o.value)) return true;
         return false;
     }
+    bool copy_endpoint(const CopyEndpoint& ep) {
+        if (ep.kind == CopyEndpointKind::Table) return stop(v.pre_relation(ep.table));
+        return ep.query && query(*ep.query);
+    }
+    bool copy_options(const std::vector<CopyOption>& os) {
+        for (const auto& o : os)
+            if (opt(o.value) || copy_options(o.group)) return true;
+        return false;
+    }
     bool statement(const Statement& s) {
         return with_stack([&] { return statement_inner(s); });
     }
@@ -315,6 +324,22 @@ struct W {
                 [&](const Drop&) { return false; },
                 [&](const Truncate&) { return false; },
                 [&](const Call& c) { return expr(c.function); },
+                [&](const Show& sh) {
+                    if (sh.kind == ShowKind::Create && stop(v.pre_relation(sh.names.front())))
+                        return true;
+                    return opt(sh.filter) || opt(sh.starts_with) || opt(sh.limit) ||
+                           opt(sh.limit_from);
+                },
+                [&](const Copy& c) {
+                    return copy_endpoint(c.target) || copy_endpoint(c.other) ||
+                           opt(c.partition_by) || copy_options(c.options);
+                },
+                [&](const CreateFunction& f) {
+                    for (const auto& p : f.params)
+                        if (opt(p.default_value)) return true;
+                    if (options(f.properties) || options(f.options) || opt(f.body)) return true;
+                    return f.table_body && query(*f.table_body);
+                },
             },
             s.node);
         if (r) return true;

@@ -109,6 +109,60 @@ TEST(Visitor, ReachesPipeOperatorsAndPivotStatements) {
     EXPECT_EQ(pivot.queries, 1);
 }
 
+TEST(Visitor, ReachesCopyShowAndFunctionBodies) {
+    struct Row {
+        Dialect dialect;
+        const char* sql;
+        int queries;
+        std::vector<const char*> idents;
+    };
+    const Row rows[] = {
+        {Dialect::DuckDb,
+         "COPY (SELECT a FROM t WHERE b IN (SELECT c FROM u)) TO 'x.csv'",
+         2,
+         {"a", "b", "c"}},
+        {Dialect::DuckDb, "COPY t TO 'x' (FORMAT parquet, PARTITION_BY (p1, p2))", 0, {"p1", "p2"}},
+        {Dialect::Snowflake,
+         "COPY INTO @s/p/ FROM (SELECT a FROM t) PARTITION BY (d) FILE_FORMAT = (NULL_IF = (n))",
+         1,
+         {"a", "d", "n"}},
+        {Dialect::Snowflake, "SHOW COLUMNS FROM t WHERE k = 1 LIMIT lim", 0, {"k", "lim"}},
+        {Dialect::BigQuery,
+         "CREATE TEMP FUNCTION f(x INT64, y INT64 DEFAULT d) RETURNS INT64 AS (x + (SELECT max(z) "
+         "FROM t))",
+         1,
+         {"x", "d", "z"}},
+        {Dialect::DuckDb, "CREATE MACRO m(a, b := d) AS a + b", 0, {"a", "b", "d"}},
+        {Dialect::DuckDb, "CREATE MACRO m(a) AS TABLE SELECT c FROM t WHERE c > a", 1, {"a", "c"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sql);
+        auto c = walk(row.sql, row.dialect);
+        EXPECT_EQ(c.statements, 1);
+        EXPECT_EQ(c.queries, row.queries);
+        for (const char* name : row.idents) EXPECT_TRUE(c.idents.count(name)) << name;
+    }
+    struct Rel : Visitor {
+        std::vector<std::string> names;
+        VisitControl pre_relation(const ObjectName& n) override {
+            names.push_back(to_sql(n));
+            return VisitControl::Continue;
+        }
+    };
+    auto relations = [](std::string_view sql, Dialect d) {
+        Rel r;
+        for (const auto& s : testing::parse_ok(sql, d)) visit(s, r);
+        return r.names;
+    };
+    EXPECT_EQ(relations("COPY INTO a.t FROM (SELECT * FROM u)", Dialect::Snowflake),
+              (std::vector<std::string>{"a.t", "u"}));
+    EXPECT_EQ(relations("COPY INTO @s FROM v", Dialect::Snowflake),
+              (std::vector<std::string>{"v"}));
+    EXPECT_EQ(relations("COPY t FROM 'x.csv'", Dialect::DuckDb), (std::vector<std::string>{"t"}));
+    EXPECT_EQ(relations("SHOW CREATE VIEW a.v", Dialect::Generic),
+              (std::vector<std::string>{"a.v"}));
+}
+
 TEST(Visitor, RelationsAndPostHooks) {
     struct Rel : Visitor {
         std::vector<std::string> names;

@@ -1,0 +1,3 @@
+CREATE OR REPLACE TEMP MACRO add_b(a, b := 5) AS a + b;
+CREATE MACRO recent(n) AS TABLE SELECT * FROM orders LIMIT n;
+CREATE FUNCTION twice(a) AS 2 * a
