@@ -599,6 +599,12 @@ struct R {
                 [&](const JsonPath& j) {
                     expr(*j.expr);
                     o += ':';
+                    // A keyword read as a name (NOT, INTERVAL, ...) followed by
+                    // ":key" would read as the keyword applied to the
+                    // placeholder ":key"; a space keeps it a path.
+                    if (const Ident* base = j.expr->as<Ident>();
+                        base && !base->quote && lookup_keyword(base->value) != Keyword::None)
+                        o += ' ';
                     o += j.path;
                 },
                 [&](const Box<Lambda>& lb) {

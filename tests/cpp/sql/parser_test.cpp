@@ -163,6 +163,7 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT tags[1], matrix[1][2], attrs['color'], split(path, '/')[2] FROM t", nullptr},
     {G | D, "SELECT tags[2:3], tags[:2], tags[-1:], tags[1:5:2] FROM t", nullptr},
     {G | D, "SELECT tags[1:\r:3], tags[ : :2] FROM t", "SELECT tags[1: :3], tags[: :2] FROM t"},
+    {ALL, "SELECT a / NOT:  e, NOT:e", "SELECT a / NOT: e, NOT :e"},
     {ALL, "SELECT address.city, o.address.zip, (address).city FROM orders AS o", nullptr},
     {S,
      "SELECT payload:user.id, payload:items[0].sku::STRING, e.payload:\"Customer Name\"::VARCHAR "

@@ -1,0 +1,1 @@
+SELECT _at -ISNULL OR  isd / NOT TRUO / NOT: E
