@@ -18,7 +18,7 @@ namespace quarn::sql::detail {
 namespace {
 
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 32;                 // blocks of 16 to 512 bytes
+constexpr std::size_t kClasses = 32;               // blocks of 16 to 512 bytes
 constexpr std::size_t kBytesPerClass = 64 * 1024;  // kept at most, per class and thread
 
 struct FreeBlock {

@@ -767,9 +767,9 @@ Expr Parser::parse_struct_literal(SourcePos pos) {
 Expr Parser::parse_word_as_identifier_expr() {
     SourcePos pos = pos_here();
     Ident first = ident_of(next());
-    bool dotted = is(TokenKind::Period) &&
-                  (is_word(1) || is(TokenKind::Star, 1) ||
-                   (is(TokenKind::Placeholder, 1) && peek(1).text[0] == '$'));
+    bool dotted =
+        is(TokenKind::Period) && (is_word(1) || is(TokenKind::Star, 1) ||
+                                  (is(TokenKind::Placeholder, 1) && peek(1).text[0] == '$'));
     // Most names are a single word: no list to build.
     if (!dotted && !is(TokenKind::LParen)) return make_expr(std::move(first), pos);
     std::vector<Ident> parts;

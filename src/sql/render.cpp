@@ -973,6 +973,18 @@ struct R {
             table_with_joins(v[k]);
         }
     }
+    bool ends_with_word_not() const {
+        if (o.size() < 3) return false;
+        std::string_view tail = std::string_view(o).substr(o.size() - 3);
+        for (std::size_t k = 0; k < 3; ++k)
+            if ((tail[k] & ~0x20) != "NOT"[k]) return false;
+        if (o.size() == 3) return true;
+        unsigned char before = static_cast<unsigned char>(o[o.size() - 4]);
+        bool word_char = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') ||
+                         (before >= '0' && before <= '9') || before == '_' || before == '$' ||
+                         before >= 0x80;
+        return !word_char;
+    }
     void select_item(const SelectItem& i) {
         switch (i.kind) {
             case SelectItemKind::UnnamedExpr:
@@ -980,7 +992,10 @@ struct R {
                 break;
             case SelectItemKind::ExprWithAlias:
                 expr(i.expr);
-                o += " AS ";
+                // "NOT AS x" reads as NOT applied to a column named AS: an item
+                // that ends in the word NOT got its alias written bare, and is
+                // given it back the same way.
+                o += ends_with_word_not() ? " " : " AS ";
                 ident(i.alias);
                 break;
             case SelectItemKind::ExprWithAliases:

@@ -333,12 +333,10 @@ class Tokenizer {
             if (next == '\'' || (next == '"' && f_.prefixed_strings)) {
                 char q = static_cast<char>(next);
                 if (next == '\'' && (ieq("n") || ieq("x"))) return string_token(1, q, false);
-                if (next == '\'' && ieq("e") && f_.escape_strings)
-                    return string_token(1, q, true);
+                if (next == '\'' && ieq("e") && f_.escape_strings) return string_token(1, q, true);
                 if (f_.prefixed_strings) {
                     if (ieq("b")) return string_token(1, q, true);
-                    if (ieq("r") || ieq("rb") || ieq("br"))
-                        return string_token(w.size(), q, false);
+                    if (ieq("r") || ieq("rb") || ieq("br")) return string_token(w.size(), q, false);
                 }
             }
             if (next == '&' && at(j + 1) == '\'' && ieq("u")) return string_token(2, '\'', false);

@@ -164,6 +164,8 @@ const RoundTrip kRoundTrips[] = {
     {G | D, "SELECT tags[2:3], tags[:2], tags[-1:], tags[1:5:2] FROM t", nullptr},
     {G | D, "SELECT tags[1:\r:3], tags[ : :2] FROM t", "SELECT tags[1: :3], tags[: :2] FROM t"},
     {ALL, "SELECT a / NOT:  e, NOT:e", "SELECT a / NOT: e, NOT :e"},
+    {ALL, "SELECT a NOT, NOT EXISTS, NOT NOT EXISTS",
+     "SELECT a AS NOT, NOT EXISTS, NOT NOT EXISTS"},
     {ALL, "SELECT address.city, o.address.zip, (address).city FROM orders AS o", nullptr},
     {S,
      "SELECT payload:user.id, payload:items[0].sku::STRING, e.payload:\"Customer Name\"::VARCHAR "

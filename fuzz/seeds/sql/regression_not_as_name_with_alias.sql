@@ -1,0 +1,1 @@
+SELECT NOT EXISTS #'[ 1erson
