@@ -948,6 +948,29 @@ class RecordReader {
   public:
     static Parsed<Record> read(std::string_view text, std::span<const RecordMember> members);
     static Parsed<Document> parse(std::string_view text);
+
+  private:
+    enum class Step { Next, Closed, Failed };
+    // After a member or an element: Next at ',' (and the white space after
+    // it), Closed at the closing bracket `close`; anything else fails.
+    static Step after_item(Builder& b, char close) {
+        b.skip_space();
+        if (b.at_end()) {
+            b.fail(ErrorCode::UnexpectedEnd, b.position());
+            return Step::Failed;
+        }
+        if (b.peek() == ',') {
+            b.advance();
+            b.skip_space();
+            return Step::Next;
+        }
+        if (b.peek() == close) {
+            b.advance();
+            return Step::Closed;
+        }
+        b.fail(ErrorCode::UnexpectedCharacter, b.position());
+        return Step::Failed;
+    }
 };
 
 Parsed<Record> RecordReader::read(std::string_view text, std::span<const RecordMember> members) {
@@ -1009,19 +1032,9 @@ Parsed<Record> RecordReader::read(std::string_view text, std::span<const RecordM
                 } else if (!b.skip_value()) {
                     return b.error();
                 }
-                b.skip_space();
-                if (b.at_end()) return fail(ErrorCode::UnexpectedEnd, b.position());
-                if (b.peek() == ',') {
-                    b.advance();
-                    b.skip_space();
-                    continue;
-                }
-                if (b.peek() == '}') {
-                    b.advance();
-                    break;
-                }
-                b.fail(ErrorCode::UnexpectedCharacter, b.position());
-                return b.error();
+                Step step = after_item(b, '}');
+                if (step == Step::Failed) return b.error();
+                if (step == Step::Closed) break;
             }
         }
         b.skip_space();
@@ -1044,25 +1057,15 @@ Parsed<Record> RecordReader::read(std::string_view text, std::span<const RecordM
         } else {
             for (;;) {
                 if (count == n) {
-                    b.skip_space();
                     b.fail(ErrorCode::WrongLength, b.position());
                     return b.error();
                 }
                 if (!b.build_value(values[count], 1)) return b.error();
                 record.present_ |= std::uint64_t{1} << count;
                 ++count;
-                b.skip_space();
-                if (b.at_end()) return fail(ErrorCode::UnexpectedEnd, b.position());
-                if (b.peek() == ',') {
-                    b.advance();
-                    continue;
-                }
-                if (b.peek() == ']') {
-                    b.advance();
-                    break;
-                }
-                b.fail(ErrorCode::UnexpectedCharacter, b.position());
-                return b.error();
+                Step step = after_item(b, ']');
+                if (step == Step::Failed) return b.error();
+                if (step == Step::Closed) break;
             }
         }
         b.skip_space();

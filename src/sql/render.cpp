@@ -1,8 +1,10 @@
 // Rendering of the syntax tree as canonical SQL, appending into one buffer;
-// every recursive step runs under the stack guard. Tests: tests/cpp/sql/render_test.cpp.
+// every recursive step runs under the stack guard. Tests: tests/cpp/sql/parser_test.cpp
+// (round trips).
 
 #include "sql/render.hpp"
 
+#include "sql/overloaded.hpp"
 #include "sql/tokenizer.hpp"
 
 namespace quarn::sql {
@@ -105,12 +107,7 @@ std::string_view binary_operator_text(BinaryOperator op) {
 
 namespace {
 
-template <class... Fs>
-struct overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-overloaded(Fs...) -> overloaded<Fs...>;
+using detail::overloaded;
 
 const char* quantifier_text(SetQuantifier q) {
     switch (q) {

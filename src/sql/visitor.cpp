@@ -4,16 +4,13 @@
 
 #include "sql/visitor.hpp"
 
+#include "sql/overloaded.hpp"
+
 namespace quarn::sql {
 
 namespace {
 
-template <class... Fs>
-struct overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-overloaded(Fs...) -> overloaded<Fs...>;
+using detail::overloaded;
 
 // Each walk returns true when a hook asked to stop.
 struct W {
