@@ -30,12 +30,6 @@ std::string upper(std::string_view s) {
     return r;
 }
 
-bool one_of(std::string_view w, std::initializer_list<std::string_view> names) {
-    for (auto n : names)
-        if (iequals(w, n)) return true;
-    return false;
-}
-
 Parser::Parser(std::vector<Token> tokens, Dialect d, std::string_view text)
     : dialect_(d), f_(features(d)), text_(text) {
     toks_ = std::move(tokens);

@@ -238,6 +238,15 @@ inline constexpr int kPrecOr = 5, kPrecAnd = 10, kPrecUnaryNot = 15, kPrecPgOthe
 
 bool iequals(std::string_view a, std::string_view b);
 std::string upper(std::string_view s);
-bool one_of(std::string_view w, std::initializer_list<std::string_view> names);
+// Whether the word is one of the names, ASCII case ignored.
+template <class Names>
+bool one_of(std::string_view w, const Names& names) {
+    for (std::string_view n : names)
+        if (iequals(w, n)) return true;
+    return false;
+}
+inline bool one_of(std::string_view w, std::initializer_list<std::string_view> names) {
+    return one_of<std::initializer_list<std::string_view>>(w, names);
+}
 
 }  // namespace quarn::sql::detail

@@ -28,13 +28,6 @@ constexpr std::string_view kShowObjects[] = {
 constexpr std::string_view kFunctionFlags[] = {"DETERMINISTIC", "IMMUTABLE", "STABLE",
                                                "VOLATILE",      "STRICT",    "MEMOIZABLE"};
 
-template <std::size_t N>
-bool listed(std::string_view word, const std::string_view (&names)[N]) {
-    for (auto n : names)
-        if (iequals(word, n)) return true;
-    return false;
-}
-
 // Option names are words of the statement's grammar: upper-cased unless quoted.
 Ident option_name(Ident name) {
     if (!name.quote) name.value = upper(name.value);
@@ -83,8 +76,8 @@ Statement Parser::parse_show(SourcePos pos) {
         sh.names.push_back(parse_object_name(true));
     } else {
         std::size_t j = 0;
-        while (is_word(j) && !peek(j).quote && listed(peek(j).text, kShowModifiers)) ++j;
-        if (is_word(j) && !peek(j).quote && listed(peek(j).text, kShowObjects)) {
+        while (is_word(j) && !peek(j).quote && one_of(peek(j).text, kShowModifiers)) ++j;
+        if (is_word(j) && !peek(j).quote && one_of(peek(j).text, kShowObjects)) {
             sh.kind = ShowKind::Objects;
             for (std::size_t k = 0; k < j; ++k) sh.modifiers.push_back(upper(next().text));
             sh.object = upper(next().text);
@@ -351,7 +344,7 @@ Statement Parser::parse_create_function(SourcePos pos, bool or_replace, std::str
             next();
             next();
             f.characteristics.emplace_back("NOT DETERMINISTIC");
-        } else if (is_word() && !peek().quote && listed(peek().text, kFunctionFlags)) {
+        } else if (is_word() && !peek().quote && one_of(peek().text, kFunctionFlags)) {
             f.characteristics.push_back(upper(next().text));
         } else if (word_is("CALLED") && is_kw(Keyword::ON, 1) && is_kw(Keyword::NULL_, 2) &&
                    word_is("INPUT", 3)) {

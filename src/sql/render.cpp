@@ -971,16 +971,9 @@ struct R {
         }
     }
     bool ends_with_word_not() const {
-        if (o.size() < 3) return false;
-        std::string_view tail = std::string_view(o).substr(o.size() - 3);
-        for (std::size_t k = 0; k < 3; ++k)
-            if ((tail[k] & ~0x20) != "NOT"[k]) return false;
-        if (o.size() == 3) return true;
-        unsigned char before = static_cast<unsigned char>(o[o.size() - 4]);
-        bool word_char = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') ||
-                         (before >= '0' && before <= '9') || before == '_' || before == '$' ||
-                         before >= 0x80;
-        return !word_char;
+        std::string_view v(o);
+        if (v.size() < 3 || lookup_keyword(v.substr(v.size() - 3)) != Keyword::NOT) return false;
+        return v.size() == 3 || !is_word_byte(static_cast<unsigned char>(v[v.size() - 4]));
     }
     void select_item(const SelectItem& i) {
         switch (i.kind) {

@@ -65,6 +65,7 @@ bool is_ident_start(unsigned char c) { return kClasses.of[c] & kIdentStart; }
 bool is_ident_part(unsigned char c) { return kClasses.of[c] & kIdentPart; }
 bool is_digit(unsigned char c) { return kClasses.of[c] & kDigit; }
 bool is_hex(unsigned char c) { return kClasses.of[c] & kHex; }
+bool is_space(unsigned char c) { return kClasses.of[c] & kSpace; }
 
 std::string located(std::string_view message, Location loc) {
     std::string s(message);
@@ -91,14 +92,17 @@ struct LineState {
     Location at(std::size_t offset) const {
         return {line, static_cast<std::uint32_t>(offset - line_begin - continuation + 1)};
     }
+    void new_line(std::size_t begin) {
+        ++line;
+        line_begin = begin;
+        continuation = 0;
+    }
     // Accounts for the bytes [from, to).
     void pass(std::string_view s, std::size_t from, std::size_t to) {
         for (std::size_t j = from; j < to; ++j) {
             unsigned char c = static_cast<unsigned char>(s[j]);
             if (c == '\n') {
-                ++line;
-                line_begin = j + 1;
-                continuation = 0;
+                new_line(j + 1);
             } else if ((c & 0xC0) == 0x80) {
                 ++continuation;
             }
@@ -148,16 +152,23 @@ class Tokenizer {
     // Appends the token [i_, end) and moves past it. `plain`: the bytes are
     // ASCII without a line feed, so the column just moves by their count.
     Token& emit(TokenKind kind, std::size_t end, bool plain) {
+        std::size_t begin = i_;
+        Location start = lines_.at(begin);
+        if (!plain) lines_.pass(s_, begin, end);
+        i_ = end;
+        return push(kind, begin, start);
+    }
+    // Appends the token [begin, i_) that starts at `start`; the line state is
+    // already past it.
+    Token& push(TokenKind kind, std::size_t begin, Location start) {
         Token& t = out_.emplace_back();
         t.kind = kind;
-        t.begin = static_cast<std::uint32_t>(i_);
-        t.end = static_cast<std::uint32_t>(end);
-        t.start = lines_.at(i_);
-        if (!plain) lines_.pass(s_, i_, end);
-        t.stop = lines_.at(end);
-        t.text = s_.substr(i_, end - i_);
-        t.value_size = static_cast<std::uint32_t>(end - i_);
-        i_ = end;
+        t.begin = static_cast<std::uint32_t>(begin);
+        t.end = static_cast<std::uint32_t>(i_);
+        t.start = start;
+        t.stop = lines_.at(i_);
+        t.text = s_.substr(begin, i_ - begin);
+        t.value_size = static_cast<std::uint32_t>(i_ - begin);
         return t;
     }
     void simple(TokenKind kind, std::size_t len) { emit(kind, i_ + len, true); }
@@ -319,7 +330,7 @@ class Tokenizer {
     void word() {
         std::size_t j = i_;
         unsigned char high = 0;
-        while (j < s_.size() && (kClasses.of[static_cast<unsigned char>(s_[j])] & kIdentPart))
+        while (j < s_.size() && is_ident_part(static_cast<unsigned char>(s_[j])))
             high |= static_cast<unsigned char>(s_[j++]);
         std::string_view w = s_.substr(i_, j - i_);
         unsigned char next = at(j);
@@ -355,33 +366,19 @@ class Tokenizer {
         Location start = lines_.at(i_);
         while (j < n) {
             unsigned char c = static_cast<unsigned char>(s_[j]);
-            if (!(kClasses.of[c] & kSpace)) break;
+            if (!is_space(c)) break;
             ++j;
-            if (c == '\n') {
-                ++lines_.line;
-                lines_.line_begin = j;
-                lines_.continuation = 0;
-            }
+            if (c == '\n') lines_.new_line(j);
         }
         i_ = j;
-        if (keep_trivia_) {
-            Token& t = out_.emplace_back();
-            t.kind = TokenKind::Whitespace;
-            t.begin = static_cast<std::uint32_t>(begin);
-            t.end = static_cast<std::uint32_t>(j);
-            t.start = start;
-            t.stop = lines_.at(j);
-            t.text = s_.substr(begin, j - begin);
-            t.value_size = static_cast<std::uint32_t>(j - begin);
-        }
+        if (keep_trivia_) push(TokenKind::Whitespace, begin, start);
     }
 
     void next() {
         unsigned char c = static_cast<unsigned char>(s_[i_]);
         // Words and white space make most of SQL: decided before the switch.
-        std::uint8_t cls = kClasses.of[c];
-        if (cls & kSpace) return whitespace();
-        if (cls & kIdentStart) return word();
+        if (is_space(c)) return whitespace();
+        if (is_ident_start(c)) return word();
         unsigned char c1 = at(i_ + 1);
         switch (c) {
             case '-':
@@ -611,6 +608,8 @@ Keyword lookup_keyword_in(std::string_view text, std::size_t begin, std::size_t 
     return lookup_folded(f);
 }
 }  // namespace detail
+
+bool is_word_byte(unsigned char c) { return is_ident_part(c); }
 
 std::string_view keyword_name(Keyword k) {
     for (const auto& e : kKeywords)

@@ -22,6 +22,9 @@ enum class Keyword : std::uint16_t {
 
 // The keyword of an unquoted word (ASCII case ignored), or Keyword::None.
 Keyword lookup_keyword(std::string_view word);
+// True for the bytes an unquoted word is made of: ASCII letters and digits,
+// '_', '$' and every byte of a multi-byte character.
+bool is_word_byte(unsigned char c);
 std::string_view keyword_name(Keyword k);
 
 enum class TokenKind : std::uint8_t {
