@@ -33,7 +33,6 @@ std::string upper(std::string_view s) {
 Parser::Parser(std::vector<Token> tokens, Dialect d, std::string_view text)
     : dialect_(d), f_(features(d)), text_(text) {
     toks_ = std::move(tokens);
-    std::erase_if(toks_, [](const Token& t) { return t.is_trivia(); });
     Token eof;
     eof.kind = TokenKind::Other;
     eof.begin = eof.end = static_cast<std::uint32_t>(text.size());
@@ -873,26 +872,28 @@ Statement Parser::parse_drop(SourcePos pos) {
 
 }  // namespace detail
 
-SqlResult<std::vector<Statement>> parse_sql(std::string_view sql, Dialect dialect) {
+namespace {
+// Tokenizes `sql` and runs one grammar entry point over its tokens.
+template <class Entry>
+auto run_parser(std::string_view sql, Dialect dialect, Entry entry)
+    -> SqlResult<decltype(entry(std::declval<detail::Parser&>()))> {
     auto tokens = detail::tokenize_without_trivia(sql, dialect);
     if (!tokens.ok()) return tokens.error();
     try {
         detail::Parser p(std::move(tokens.value()), dialect, sql);
-        return p.parse_statements();
+        return entry(p);
     } catch (detail::ParseFailure& f) {
         return std::move(f.error);
     }
 }
+}  // namespace
+
+SqlResult<std::vector<Statement>> parse_sql(std::string_view sql, Dialect dialect) {
+    return run_parser(sql, dialect, [](detail::Parser& p) { return p.parse_statements(); });
+}
 
 SqlResult<Expr> parse_expression(std::string_view sql, Dialect dialect) {
-    auto tokens = detail::tokenize_without_trivia(sql, dialect);
-    if (!tokens.ok()) return tokens.error();
-    try {
-        detail::Parser p(std::move(tokens.value()), dialect, sql);
-        return p.parse_single_expression();
-    } catch (detail::ParseFailure& f) {
-        return std::move(f.error);
-    }
+    return run_parser(sql, dialect, [](detail::Parser& p) { return p.parse_single_expression(); });
 }
 
 }  // namespace quarn::sql

@@ -29,6 +29,7 @@ struct ParseFailure {
 
 class Parser {
   public:
+    // `tokens`: those of tokenize_without_trivia(text, d).
     Parser(std::vector<Token> tokens, Dialect d, std::string_view text);
     ~Parser();
     Parser(const Parser&) = delete;
