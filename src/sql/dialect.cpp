@@ -15,10 +15,12 @@ constexpr DialectFeatures kGeneric{
     .number_underscores = false, .pipe_syntax = true,
     .wildcard_exclude = true, .wildcard_except = true, .wildcard_rename_ilike = true,
     .aggregate_filter = true, .pivot_statements = false,
-    .value_table_mode = false, .snowflake_session = false, .limit_comma = true,
+    .value_table_mode = false, .use_object_kinds = false,
+    .alter_session = false, .copy_grants = false, .limit_comma = true,
     .postfix_null_tests = false, .declare_variables = false,
     .adjacent_string_concat = false,
-    .copy_into = false, .macros = true, .function_is_macro = false};
+    .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
+    .interval_requires_unit = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -28,10 +30,12 @@ constexpr DialectFeatures kDuckDb{
     .number_underscores = true, .pipe_syntax = false,
     .wildcard_exclude = true, .wildcard_except = false, .wildcard_rename_ilike = true,
     .aggregate_filter = true, .pivot_statements = true,
-    .value_table_mode = false, .snowflake_session = false, .limit_comma = false,
+    .value_table_mode = false, .use_object_kinds = false,
+    .alter_session = false, .copy_grants = false, .limit_comma = false,
     .postfix_null_tests = true, .declare_variables = false,
     .adjacent_string_concat = true,
-    .copy_into = false, .macros = true, .function_is_macro = true};
+    .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
+    .interval_requires_unit = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -41,10 +45,12 @@ constexpr DialectFeatures kBigQuery{
     .number_underscores = false, .pipe_syntax = true,
     .wildcard_exclude = false, .wildcard_except = true, .wildcard_rename_ilike = false,
     .aggregate_filter = false, .pivot_statements = false,
-    .value_table_mode = true, .snowflake_session = false, .limit_comma = false,
+    .value_table_mode = true, .use_object_kinds = false,
+    .alter_session = false, .copy_grants = false, .limit_comma = false,
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
-    .copy_into = false, .macros = false, .function_is_macro = false};
+    .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
+    .interval_requires_unit = true};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -54,10 +60,12 @@ constexpr DialectFeatures kSnowflake{
     .number_underscores = false, .pipe_syntax = false,
     .wildcard_exclude = true, .wildcard_except = false, .wildcard_rename_ilike = true,
     .aggregate_filter = false, .pivot_statements = false,
-    .value_table_mode = false, .snowflake_session = true, .limit_comma = false,
+    .value_table_mode = false, .use_object_kinds = true,
+    .alter_session = true, .copy_grants = true, .limit_comma = false,
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
-    .copy_into = true, .macros = false, .function_is_macro = false};
+    .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
+    .interval_requires_unit = false};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sql/ast.hpp"
 #include "sql/dialect.hpp"
 #include "sql/error.hpp"
+#include "sql/tree.hpp"
 
 namespace quarn::sql {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sql/ast.hpp"
+#include "sql/tree.hpp"
 
 namespace quarn::sql {
 

@@ -1,6 +1,5 @@
 #pragma once
 // The whole public surface of the SQL engine.
-#include "sql/ast.hpp"
 #include "sql/dialect.hpp"
 #include "sql/error.hpp"
 #include "sql/location.hpp"
@@ -8,4 +7,5 @@
 #include "sql/render.hpp"
 #include "sql/stack_guard.hpp"
 #include "sql/tokenizer.hpp"
+#include "sql/tree.hpp"
 #include "sql/visitor.hpp"

@@ -8,7 +8,7 @@
 // expression wherever it stands. The walk runs under the stack guard, so trees
 // of any depth can be visited.
 
-#include "sql/ast.hpp"
+#include "sql/tree.hpp"
 
 namespace quarn::sql {
 

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "sql/dialect.hpp"
+#include "sql/members.hpp"
 #include "sql/parser.hpp"
 #include "sql/render.hpp"
 #include "sql/tokenizer.hpp"
 #include "tiebreak/tiebreak.hpp"
-#include "vistrel/read_sql.hpp"
 
 namespace quarn::tiebreak {
 namespace {
@@ -81,10 +82,10 @@ std::optional<std::size_t> byte_offset(std::string_view text, sql::Location at) 
 
 }  // namespace
 
-std::optional<std::string> insert_order_terms(std::string_view sql, std::string_view dialect,
+std::optional<std::string> insert_order_terms(std::string_view sql, sql::Dialect dialect,
                                               sql::Location first_expr,
                                               const std::vector<std::string>& terms) {
-    auto tokens = sql::tokenize(sql, vistrel::sql_dialect(dialect));
+    auto tokens = sql::tokenize(sql, dialect);
     if (!tokens) return std::nullopt;
 
     std::size_t first = 0;
@@ -109,11 +110,17 @@ std::optional<std::string> insert_order_terms(std::string_view sql, std::string_
     return out;
 }
 
-std::optional<std::string> accept_rewrite(std::optional<std::string> text, std::string_view dialect,
+std::optional<std::string> insert_order_terms(std::string_view sql, std::string_view dialect,
+                                              sql::Location first_expr,
+                                              const std::vector<std::string>& terms) {
+    return insert_order_terms(sql, sql::dialect_from_name(dialect), first_expr, terms);
+}
+
+std::optional<std::string> accept_rewrite(std::optional<std::string> text, sql::Dialect dialect,
                                           const sql::Query& old_query,
                                           const std::vector<std::string>& terms) {
     if (!text) return std::nullopt;
-    auto statements = sql::parse_sql(*text, vistrel::sql_dialect(dialect));
+    auto statements = sql::parse_sql(*text, dialect);
     if (!statements || statements->size() != 1) return std::nullopt;
     const sql::Query* new_query = statements->front().query();
     if (new_query == nullptr || !new_query->order_by || new_query->order_by->all) {
@@ -121,6 +128,12 @@ std::optional<std::string> accept_rewrite(std::optional<std::string> text, std::
     }
     if (!same_query_with_keys(old_query, *new_query, terms)) return std::nullopt;
     return text;
+}
+
+std::optional<std::string> accept_rewrite(std::optional<std::string> text, std::string_view dialect,
+                                          const sql::Query& old_query,
+                                          const std::vector<std::string>& terms) {
+    return accept_rewrite(std::move(text), sql::dialect_from_name(dialect), old_query, terms);
 }
 
 bool same_query_with_keys(const sql::Query& old_query, const sql::Query& new_query,
@@ -140,10 +153,9 @@ bool same_query_with_keys(const sql::Query& old_query, const sql::Query& new_que
         if (item.direction != sql::OrderDirection::None) return false;
         if (sql::to_sql(item.expr) != terms[i]) return false;
     }
-    // Everything but the ORDER BY, member by member (positions never differ).
-    return old_query.with == new_query.with && old_query.body == new_query.body &&
-           old_query.limit == new_query.limit && old_query.fetch == new_query.fetch &&
-           old_query.locks == new_query.locks && old_query.settings == new_query.settings;
+    // Every member but the ORDER BY, from the query's own list of its members
+    // (so a member added to Query is compared too; positions never differ).
+    return sql::equal_except(old_query, new_query, &sql::Query::order_by);
 }
 
 }  // namespace quarn::tiebreak

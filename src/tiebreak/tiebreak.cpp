@@ -16,14 +16,15 @@
 #include "sql/parser.hpp"
 #include "sql/render.hpp"
 #include "text/text.hpp"
-#include "vistrel/read_sql.hpp"
 
 namespace quarn::tiebreak {
 namespace {
 
-bool is_expression_item(const sql::SelectItem& item) {
-    return item.kind == sql::SelectItemKind::UnnamedExpr ||
-           item.kind == sql::SelectItemKind::ExprWithAlias;
+// An item without an alias, or with exactly one.
+const sql::Expr* plain_or_aliased_expr(const sql::SelectItem& item) {
+    if (const auto* unnamed = item.as<sql::UnnamedItem>()) return &unnamed->expr;
+    if (const auto* aliased = item.as<sql::AliasedItem>()) return &aliased->expr;
+    return nullptr;
 }
 
 // A position reference written as digits, optionally after one "+", whose
@@ -74,8 +75,9 @@ Positions positions_of(const std::vector<const sql::Expr*>& order_exprs,
     std::size_t unresolved = by_text.size() + by_name.size();
     const std::size_t count = std::min(items.size(), outputs.size());
     for (std::size_t i = 0; i < count && unresolved > 0; ++i) {
-        if (!by_text.empty() && is_expression_item(items[i])) {
-            auto it = by_text.find(sql::to_sql(items[i].expr));
+        const sql::Expr* item_expr = by_text.empty() ? nullptr : plain_or_aliased_expr(items[i]);
+        if (item_expr != nullptr) {
+            auto it = by_text.find(sql::to_sql(*item_expr));
             if (it != by_text.end() && !it->second.first) {
                 it->second.first = i;
                 --unresolved;
@@ -145,30 +147,27 @@ std::vector<Position> used_positions(const Positions& positions) {
 // What the ORDER BY gains for the item at position p: an identifier as
 // written, an alias as written (quotes kept), else the position itself.
 std::string order_term(const sql::SelectItem& item, std::size_t p) {
-    if (item.kind == sql::SelectItemKind::UnnamedExpr &&
-        (item.expr.is<sql::Ident>() || item.expr.is<sql::CompoundIdentifier>())) {
-        return sql::to_sql(item.expr);
+    if (const auto* unnamed = item.as<sql::UnnamedItem>();
+        unnamed != nullptr &&
+        (unnamed->expr.is<sql::Ident>() || unnamed->expr.is<sql::CompoundIdentifier>())) {
+        return sql::to_sql(unnamed->expr);
     }
-    if (item.kind == sql::SelectItemKind::ExprWithAlias) return sql::to_sql(item.alias);
+    if (const auto* aliased = item.as<sql::AliasedItem>()) return sql::to_sql(aliased->alias);
     return std::to_string(p + 1);
 }
 
 }  // namespace
 
 std::optional<std::string> output_name(const sql::SelectItem& item) {
-    switch (item.kind) {
-        case sql::SelectItemKind::ExprWithAlias:
-            return item.alias.value;
-        case sql::SelectItemKind::UnnamedExpr:
-            if (const sql::Ident* ident = item.expr.as<sql::Ident>()) return ident->value;
-            if (const sql::CompoundIdentifier* compound = item.expr.as<sql::CompoundIdentifier>();
-                compound != nullptr && !compound->parts.empty()) {
-                return compound->parts.back().value;
-            }
-            return std::nullopt;
-        default:
-            return std::nullopt;
+    if (const auto* aliased = item.as<sql::AliasedItem>()) return aliased->alias.value;
+    if (const auto* unnamed = item.as<sql::UnnamedItem>()) {
+        if (const sql::Ident* ident = unnamed->expr.as<sql::Ident>()) return ident->value;
+        if (const sql::CompoundIdentifier* compound = unnamed->expr.as<sql::CompoundIdentifier>();
+            compound != nullptr && !compound->parts.empty()) {
+            return compound->parts.back().value;
+        }
     }
+    return std::nullopt;
 }
 
 std::optional<Position> position_of(const sql::Expr& expr,
@@ -192,7 +191,9 @@ std::vector<Position> used_positions(const std::vector<const sql::Expr*>& order_
 TiebreakResult order_tiebreak(std::string_view sql, std::string_view dialect) {
     TiebreakResult result;
 
-    auto statements = sql::parse_sql(sql, vistrel::sql_dialect(dialect));
+    // The dialect is looked up once for the parse, the rewrite and its check.
+    const sql::Dialect sql_dialect = sql::dialect_from_name(dialect);
+    auto statements = sql::parse_sql(sql, sql_dialect);
     if (!statements || statements->size() != 1) return result;
     const sql::Query* query = statements->front().query();
     if (query == nullptr || !query->order_by || query->order_by->all ||
@@ -240,8 +241,8 @@ TiebreakResult order_tiebreak(std::string_view sql, std::string_view dialect) {
     if (terms.empty()) return result;
 
     const sql::Location first_expr = order_exprs.front()->start();
-    std::optional<std::string> rewritten =
-        accept_rewrite(insert_order_terms(sql, dialect, first_expr, terms), dialect, *query, terms);
+    std::optional<std::string> rewritten = accept_rewrite(
+        insert_order_terms(sql, sql_dialect, first_expr, terms), sql_dialect, *query, terms);
     if (!rewritten) {
         result.reason = std::string(kRewriteReason);
         return result;

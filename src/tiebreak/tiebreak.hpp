@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sql/ast.hpp"
+#include "sql/dialect.hpp"
 #include "sql/location.hpp"
+#include "sql/tree.hpp"
 
 namespace quarn::tiebreak {
 
@@ -65,12 +66,18 @@ std::vector<Position> used_positions(const std::vector<const sql::Expr*>& order_
 // The text with ", " and the terms inserted right after the last token of the
 // ORDER BY list whose first expression starts at `first_expr`; none when the
 // list's end cannot be found.
+std::optional<std::string> insert_order_terms(std::string_view sql, sql::Dialect dialect,
+                                              sql::Location first_expr,
+                                              const std::vector<std::string>& terms);
 std::optional<std::string> insert_order_terms(std::string_view sql, std::string_view dialect,
                                               sql::Location first_expr,
                                               const std::vector<std::string>& terms);
 
 // The rewritten text back when it parses to `old_query` with exactly `terms`
 // appended to its ORDER BY; none otherwise (and when given none).
+std::optional<std::string> accept_rewrite(std::optional<std::string> text, sql::Dialect dialect,
+                                          const sql::Query& old_query,
+                                          const std::vector<std::string>& terms);
 std::optional<std::string> accept_rewrite(std::optional<std::string> text, std::string_view dialect,
                                           const sql::Query& old_query,
                                           const std::vector<std::string>& terms);

@@ -48,13 +48,7 @@ std::string private_copy(std::string_view sql) {
 
 }  // namespace
 
-sql::Dialect sql_dialect(std::string_view dialect) {
-    const std::string name = text::ascii_lower(dialect);
-    if (name == "duckdb") return sql::Dialect::DuckDb;
-    if (name == "bigquery") return sql::Dialect::BigQuery;
-    if (name == "snowflake") return sql::Dialect::Snowflake;
-    return sql::Dialect::Generic;
-}
+sql::Dialect sql_dialect(std::string_view dialect) { return sql::dialect_from_name(dialect); }
 
 std::string sql_warning_text(std::string_view dialect, std::string_view parser_error) {
     constexpr std::string_view kPrefix = "sql parser error: ";

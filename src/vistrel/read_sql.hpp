@@ -16,7 +16,8 @@ namespace quarn::vistrel {
 
 // The dialect of a name, compared ignoring ASCII case and nothing else:
 // "duckdb", "bigquery" and "snowflake" select theirs, every other name
-// (misspelt, padded, empty, another database) the generic dialect.
+// (misspelt, padded, empty, another database) the generic dialect
+// (sql::dialect_from_name, the one mapping from names).
 sql::Dialect sql_dialect(std::string_view dialect);
 
 // The four facts of read_sql. When the SQL does not parse only the warning is

@@ -516,13 +516,14 @@ TEST(Parser, TreeShapes) {
     const Select* s = q->select();
     ASSERT_TRUE(s);
     ASSERT_EQ(s->items.size(), 5u);
-    EXPECT_EQ(s->items[0].kind, SelectItemKind::UnnamedExpr);
-    EXPECT_EQ(s->items[1].kind, SelectItemKind::ExprWithAlias);
-    EXPECT_EQ(s->items[1].alias.value, "x");
-    EXPECT_EQ(s->items[2].kind, SelectItemKind::QualifiedWildcard);
-    EXPECT_EQ(to_sql(s->items[2].qualifier), "t");
-    EXPECT_EQ(s->items[3].kind, SelectItemKind::Wildcard);
-    EXPECT_EQ(s->items[4].kind, SelectItemKind::ExprWithAliases);
+    EXPECT_TRUE(s->items[0].is<UnnamedItem>());
+    ASSERT_TRUE(s->items[1].is<AliasedItem>());
+    EXPECT_EQ(s->items[1].as<AliasedItem>()->alias.value, "x");
+    ASSERT_TRUE(s->items[2].is<WildcardItem>());
+    EXPECT_EQ(to_sql(s->items[2].as<WildcardItem>()->qualifier), "t");
+    ASSERT_TRUE(s->items[3].is<WildcardItem>());
+    EXPECT_TRUE(s->items[3].as<WildcardItem>()->qualifier.parts.empty());
+    EXPECT_TRUE(s->items[4].is<MultiAliasedItem>());
     EXPECT_TRUE(s->has_wildcard_item());
     ASSERT_TRUE(q->order_by);
     EXPECT_FALSE(q->order_by->all);
@@ -554,17 +555,17 @@ TEST(Parser, TreeShapes) {
 
     auto ids = parse_ok("SELECT \"Order Date\", t.AMOUNT FROM t", Dialect::Generic);
     const Select* s2 = ids[0].query()->select();
-    const Ident* id = s2->items[0].expr.as<Ident>();
+    const Ident* id = s2->items[0].expr()->as<Ident>();
     ASSERT_TRUE(id);
     EXPECT_EQ(id->value, "Order Date");
     EXPECT_EQ(id->quote, '"');
     EXPECT_EQ(to_sql(*id), "\"Order Date\"");
-    const CompoundIdentifier* c = s2->items[1].expr.as<CompoundIdentifier>();
+    const CompoundIdentifier* c = s2->items[1].expr()->as<CompoundIdentifier>();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->parts.back().value, "AMOUNT");
 
     auto bq = parse_ok("SELECT `Order Date` FROM t", Dialect::BigQuery);
-    EXPECT_EQ(bq[0].query()->select()->items[0].expr.as<Ident>()->value, "Order Date");
+    EXPECT_EQ(bq[0].query()->select()->items[0].expr()->as<Ident>()->value, "Order Date");
 
     auto ins = parse_ok("INSERT INTO t SELECT * FROM s ORDER BY x");
     EXPECT_FALSE(ins[0].query());
@@ -576,12 +577,12 @@ TEST(Parser, ExpressionPositions) {
         parse_ok("SELECT a,\r\n\t'äö' || b AS c,\n  f(x)\nFROM t\nORDER BY\n\t\"größe\" DESC, 1");
     const Query* q = st[0].query();
     const Select* s = q->select();
-    EXPECT_EQ(s->items[0].expr.start(), (Location{1, 8}));
-    EXPECT_EQ(s->items[1].expr.start(), (Location{2, 2}));
-    const BinaryOp* b = s->items[1].expr.as<BinaryOp>();
+    EXPECT_EQ(s->items[0].expr()->start(), (Location{1, 8}));
+    EXPECT_EQ(s->items[1].expr()->start(), (Location{2, 2}));
+    const BinaryOp* b = s->items[1].expr()->as<BinaryOp>();
     ASSERT_TRUE(b);
     EXPECT_EQ(b->right->start(), (Location{2, 10}));
-    EXPECT_EQ(s->items[2].expr.start(), (Location{3, 3}));
+    EXPECT_EQ(s->items[2].expr()->start(), (Location{3, 3}));
     EXPECT_EQ(q->order_by->items[0].expr.start(), (Location{6, 2}));
     EXPECT_EQ(q->order_by->items[1].expr.start(), (Location{6, 16}));
 }

@@ -290,10 +290,8 @@ TEST(OutputName, OfEachItemKind) {
     EXPECT_EQ(output_name(items[4]), std::nullopt);
     EXPECT_EQ(output_name(items[5]), std::nullopt);
 
-    quarn::sql::SelectItem aliases;
-    aliases.kind = quarn::sql::SelectItemKind::ExprWithAliases;
-    aliases.expr = number("1");
-    aliases.aliases = {quarn::sql::Ident{"p", 0, {}}, quarn::sql::Ident{"q", 0, {}}};
+    const quarn::sql::SelectItem aliases{quarn::sql::MultiAliasedItem{
+        number("1"), {quarn::sql::Ident{"p", 0, {}}, quarn::sql::Ident{"q", 0, {}}}}};
     EXPECT_EQ(output_name(aliases), std::nullopt);
 }
 

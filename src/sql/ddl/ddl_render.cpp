@@ -1,0 +1,169 @@
+// Rendering of CREATE TABLE / VIEW / FUNCTION / MACRO, DROP and TRUNCATE;
+// CREATE FUNCTION's clauses in one canonical order, the body last.
+// Tests: tests/cpp/sql/parser_test.cpp (round trips).
+
+#include "sql/ddl/ddl_render.hpp"
+
+#include "sql/expr/expr_render.hpp"
+#include "sql/query/query_render.hpp"
+
+namespace quarn::sql::detail {
+
+void write(Writer& w, const SqlOption& option) {
+    write(w, option.name);
+    w.o += " = ";
+    write(w, option.value);
+}
+
+void write_options(Writer& w, const std::vector<SqlOption>& options) {
+    w.o += " OPTIONS (";
+    write_list(w, options);
+    w.o += ')';
+}
+
+// `CREATE [OR REPLACE] [modifiers] `
+void write_create(Writer& w, bool or_replace, const std::vector<CreateModifier>& modifiers) {
+    std::string& o = w.o;
+    o += "CREATE ";
+    if (or_replace) o += "OR REPLACE ";
+    for (std::size_t k = 0; k < modifiers.size(); ++k) {
+        o += text_of(modifiers[k]);
+        o += ' ';
+    }
+}
+
+void write(Writer& w, const ColumnDef& c) {
+    std::string& o = w.o;
+    write(w, c.name);
+    o += ' ';
+    o += c.type.text;
+    if (!c.constraints.empty()) {
+        o += ' ';
+        o += c.constraints;
+    }
+}
+
+void write(Writer& w, const FunctionParam& p) {
+    std::string& o = w.o;
+    write(w, p.name);
+    if (p.type) {
+        o += ' ';
+        o += p.type->text;
+    }
+    if (p.default_value) {
+        o += p.type ? " DEFAULT " : " := ";
+        write(w, *p.default_value);
+    }
+}
+
+void write(Writer& w, const CreateTable& c) {
+    std::string& o = w.o;
+    write_create(w, c.or_replace, c.modifiers);
+    o += "TABLE ";
+    if (c.if_not_exists) o += "IF NOT EXISTS ";
+    write(w, c.name);
+    if (!c.columns.empty()) {
+        o += " (";
+        write_list(w, c.columns);
+        o += ')';
+    }
+    if (c.copy_grants) o += " COPY GRANTS";
+    if (!c.options.empty()) write_options(w, c.options);
+    if (c.partition_by) {
+        o += " PARTITION BY ";
+        write(w, *c.partition_by);
+    }
+    if (!c.cluster_by.empty()) {
+        o += " CLUSTER BY ";
+        if (c.cluster_parens) o += '(';
+        write_list(w, c.cluster_by);
+        if (c.cluster_parens) o += ')';
+    }
+    if (c.like) {
+        o += c.clone ? " CLONE " : " LIKE ";
+        write(w, *c.like);
+    }
+    if (c.query) {
+        o += " AS ";
+        write(w, *c.query);
+    }
+}
+
+void write(Writer& w, const CreateView& v) {
+    std::string& o = w.o;
+    write_create(w, v.or_replace, v.modifiers);
+    if (v.secure) o += "SECURE ";
+    if (v.materialized) o += "MATERIALIZED ";
+    o += "VIEW ";
+    if (v.if_not_exists) o += "IF NOT EXISTS ";
+    write(w, v.name);
+    if (!v.columns.empty()) {
+        o += " (";
+        write_list(w, v.columns);
+        o += ')';
+    }
+    if (v.copy_grants) o += " COPY GRANTS";
+    if (!v.options.empty()) write_options(w, v.options);
+    o += " AS ";
+    write(w, *v.query);
+}
+
+void write(Writer& w, const CreateFunction& f) {
+    std::string& o = w.o;
+    write_create(w, f.or_replace, f.modifiers);
+    if (f.secure) o += "SECURE ";
+    o += text_of(f.keyword);
+    o += ' ';
+    if (f.if_not_exists) o += "IF NOT EXISTS ";
+    write(w, f.name);
+    o += '(';
+    write_list(w, f.params);
+    o += ')';
+    if (f.returns) {
+        o += " RETURNS ";
+        o += f.returns->text;
+    }
+    if (f.language) {
+        o += " LANGUAGE ";
+        write(w, *f.language);
+    }
+    for (FunctionCharacteristic c : f.characteristics) {
+        o += ' ';
+        o += text_of(c);
+    }
+    for (const auto& p : f.properties) {
+        o += ' ';
+        write(w, p);
+    }
+    if (!f.options.empty()) write_options(w, f.options);
+    if (f.table_body) {
+        o += " AS TABLE ";
+        write(w, *f.table_body);
+    } else if (f.body) {
+        o += f.return_keyword ? " RETURN " : " AS ";
+        write(w, *f.body);
+    }
+}
+
+void write(Writer& w, const Drop& d) {
+    std::string& o = w.o;
+    o += "DROP ";
+    o += text_of(d.object_type);
+    if (d.if_exists) o += " IF EXISTS";
+    o += ' ';
+    write_list(w, d.names);
+    if (d.behavior != DropBehavior::None) {
+        o += ' ';
+        o += text_of(d.behavior);
+    }
+}
+
+void write(Writer& w, const Truncate& t) {
+    std::string& o = w.o;
+    o += "TRUNCATE ";
+    if (t.table_keyword) o += "TABLE ";
+    if (t.if_exists) o += "IF EXISTS ";
+    write(w, t.name);
+}
+
+}  // namespace quarn::sql::detail

@@ -1,0 +1,349 @@
+// Expressions: precedence climbing over the infix and postfix operators (the
+// binary operators from their table, IS, IN, BETWEEN, LIKE and friends, ::,
+// subscripts and slices, Snowflake paths, field access). Left-associative
+// chains are built in the loop, so a flat chain of any length never nests the
+// parser. Tests: tests/cpp/sql/parser_test.cpp.
+
+#include "sql/expr/expr_parse.hpp"
+
+#include "sql/expr/binary_operators.hpp"
+#include "sql/query/query_parse.hpp"
+#include "sql/stack_guard.hpp"
+
+namespace quarn::sql::detail {
+
+namespace {
+
+int next_precedence(const Parser& p) {
+    if (p.at_eof()) return 0;
+    const Token& t = p.peek();
+    switch (t.kind) {
+        case TokenKind::Word: {
+            if (t.quote) return 0;
+            switch (t.keyword) {
+                case Keyword::AND:
+                    if (p.ends_expression(ExpressionEnd::And)) return 0;
+                    break;
+                case Keyword::IS:
+                    return kPrecIs;
+                case Keyword::ISNULL:
+                case Keyword::NOTNULL:
+                    return p.features().postfix_null_tests ? kPrecIs : 0;
+                case Keyword::IN:
+                case Keyword::BETWEEN:
+                    return kPrecBetween;
+                case Keyword::LIKE:
+                case Keyword::ILIKE:
+                case Keyword::RLIKE:
+                case Keyword::REGEXP:
+                case Keyword::SIMILAR:
+                    return kPrecLike;
+                case Keyword::COLLATE:
+                    return kPrecDoubleColon;
+                case Keyword::NOT: {
+                    const Token& n = p.peek(1);
+                    if (n.is_keyword(Keyword::IN) || n.is_keyword(Keyword::BETWEEN))
+                        return kPrecBetween;
+                    if (n.is_keyword(Keyword::LIKE) || n.is_keyword(Keyword::ILIKE) ||
+                        n.is_keyword(Keyword::RLIKE) || n.is_keyword(Keyword::REGEXP) ||
+                        n.is_keyword(Keyword::SIMILAR))
+                        return kPrecLike;
+                    return 0;
+                }
+                case Keyword::AT:
+                    if (p.word_is("TIME", 1) && p.word_is("ZONE", 2)) return kPrecAtTz;
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        }
+        case TokenKind::DoubleColon:
+        case TokenKind::LBracket:
+            return kPrecDoubleColon;
+        case TokenKind::Colon:
+            return p.ends_expression(ExpressionEnd::Colon) ? 0 : kPrecDoubleColon;
+        case TokenKind::Period:
+            return kPrecPeriod;
+        default:
+            break;
+    }
+    const BinaryOperatorRow* row = binary_operator_of(t);
+    return row ? row->precedence : 0;
+}
+
+Expr binary(Expr left, BinaryOperator op, Expr right, SourcePos pos) {
+    return make_expr(BinaryOp{Box<Expr>(std::move(left)), op, Box<Expr>(std::move(right))}, pos);
+}
+
+// `left op right` for an operator of the table, or `left op ANY|ALL|SOME (...)`
+// for a comparison.
+Expr parse_binary(Parser& p, Expr left, int precedence, const BinaryOperatorRow& row) {
+    SourcePos pos = left.pos;
+    const Token& t = p.peek();
+    if ((row.op == BinaryOperator::ShiftLeft || row.op == BinaryOperator::ShiftRight) &&
+        !p.features().shift_operators) {
+        std::string m = "No infix parser for token ";
+        m += token_kind_name(t.kind);
+        m += " at Line: " + std::to_string(t.start.line) +
+             ", Column: " + std::to_string(t.start.column);
+        p.fail_plain(std::move(m));
+    }
+    p.next();
+    if (row.comparison && p.is(TokenKind::LParen, 1) &&
+        (p.is_kw(Keyword::ANY) || p.is_kw(Keyword::ALL) || p.is_kw(Keyword::SOME))) {
+        Quantifier q = p.is_kw(Keyword::ANY)   ? Quantifier::Any
+                       : p.is_kw(Keyword::ALL) ? Quantifier::All
+                                               : Quantifier::Some;
+        p.next();
+        Expr right = parse_subexpr(p, precedence);
+        return make_expr(AnyAll{Box<Expr>(std::move(left)), row.op, q, Box<Expr>(std::move(right))},
+                         pos);
+    }
+    Expr right = parse_subexpr(p, precedence);
+    return binary(std::move(left), row.op, std::move(right), pos);
+}
+
+// IS ..., ISNULL / NOTNULL, AT TIME ZONE, COLLATE, [NOT] IN / BETWEEN / LIKE ...
+Expr parse_word_infix(Parser& p, Expr left) {
+    SourcePos pos = left.pos;
+    switch (p.peek().keyword) {
+        case Keyword::IS: {
+            p.next();
+            bool negated = p.accept_kw(Keyword::NOT);
+            auto check = [&](IsKind k) {
+                return make_expr(IsCheck{Box<Expr>(std::move(left)), k, negated}, pos);
+            };
+            if (p.accept_kw(Keyword::NULL_)) return check(IsKind::Null);
+            if (p.accept_kw(Keyword::TRUE)) return check(IsKind::True);
+            if (p.accept_kw(Keyword::FALSE)) return check(IsKind::False);
+            if (p.accept_word("UNKNOWN")) return check(IsKind::Unknown);
+            if (p.accept_kw(Keyword::DISTINCT)) {
+                p.expect_kw(Keyword::FROM);
+                Expr right = parse_subexpr(p, kPrecIs);
+                return make_expr(IsDistinctFrom{Box<Expr>(std::move(left)), negated,
+                                                Box<Expr>(std::move(right))},
+                                 pos);
+            }
+            p.expected_here(
+                "[NOT] NULL | TRUE | FALSE | DISTINCT | [form] NORMALIZED FROM after IS");
+        }
+        case Keyword::ISNULL:
+            p.next();
+            return make_expr(IsCheck{Box<Expr>(std::move(left)), IsKind::Null, false}, pos);
+        case Keyword::NOTNULL:
+            p.next();
+            return make_expr(IsCheck{Box<Expr>(std::move(left)), IsKind::Null, true}, pos);
+        case Keyword::AT: {
+            p.next();
+            p.next();  // TIME
+            p.next();  // ZONE
+            Expr zone = parse_subexpr(p, kPrecAtTz);
+            return make_expr(AtTimeZone{Box<Expr>(std::move(left)), Box<Expr>(std::move(zone))},
+                             pos);
+        }
+        case Keyword::COLLATE: {
+            p.next();
+            ObjectName n;
+            if (p.is(TokenKind::String) && string_as_name(p, p.peek())) {
+                const Token& s = p.next();
+                n.parts.push_back(
+                    Ident{s.value(), s.text[0], SourcePos{s.start.line, s.start.column}});
+            } else {
+                n = parse_object_name(p);
+            }
+            return make_expr(Collate{Box<Expr>(std::move(left)), std::move(n)}, pos);
+        }
+        default:
+            break;
+    }
+    bool negated = p.accept_kw(Keyword::NOT);
+    if (p.accept_kw(Keyword::IN)) {
+        if (p.accept_kw(Keyword::UNNEST)) {
+            p.expect(TokenKind::LParen, "(");
+            Expr arr = parse_expr(p);
+            p.expect(TokenKind::RParen, ")");
+            return make_expr(
+                InUnnest{Box<Expr>(std::move(left)), negated, Box<Expr>(std::move(arr))}, pos);
+        }
+        p.expect(TokenKind::LParen, "(");
+        if (peek_subquery_start(p)) {
+            Query q = parse_query(p);
+            p.expect(TokenKind::RParen, ")");
+            return make_expr(
+                InSubquery{Box<Expr>(std::move(left)), negated, Box<Query>(std::move(q))}, pos);
+        }
+        std::vector<Expr> list;
+        if (!p.is(TokenKind::RParen)) list = parse_comma_exprs(p);
+        p.expect(TokenKind::RParen, ")");
+        return make_expr(InList{Box<Expr>(std::move(left)), negated, std::move(list)}, pos);
+    }
+    if (p.accept_kw(Keyword::BETWEEN)) {
+        Expr low = parse_subexpr(p, kPrecBetween);
+        p.expect_kw(Keyword::AND);
+        Expr high = parse_subexpr(p, kPrecBetween);
+        return make_expr(Between{Box<Expr>(std::move(left)), negated, Box<Expr>(std::move(low)),
+                                 Box<Expr>(std::move(high))},
+                         pos);
+    }
+    LikeKind kind = LikeKind::Like;
+    if (p.accept_kw(Keyword::LIKE))
+        kind = LikeKind::Like;
+    else if (p.accept_kw(Keyword::ILIKE))
+        kind = LikeKind::ILike;
+    else if (p.accept_kw(Keyword::RLIKE))
+        kind = LikeKind::RLike;
+    else if (p.accept_kw(Keyword::REGEXP))
+        kind = LikeKind::Regexp;
+    else if (p.accept_kw(Keyword::SIMILAR)) {
+        p.expect_kw(Keyword::TO);
+        kind = LikeKind::SimilarTo;
+    } else {
+        p.expected_here("IN, BETWEEN or a LIKE-like operator after NOT");
+    }
+    Quantifier q = Quantifier::None;
+    if (p.is(TokenKind::LParen, 1)) {
+        if (p.accept_kw(Keyword::ANY))
+            q = Quantifier::Any;
+        else if (p.accept_kw(Keyword::ALL))
+            q = Quantifier::All;
+        else if (p.accept_kw(Keyword::SOME))
+            q = Quantifier::Some;
+    }
+    Expr pattern = parse_subexpr(p, kPrecLike);
+    Box<Expr> escape;
+    if (p.accept_kw(Keyword::ESCAPE)) escape = Box<Expr>(parse_subexpr(p, kPrecLike));
+    return make_expr(Like{Box<Expr>(std::move(left)), kind, negated, q,
+                          Box<Expr>(std::move(pattern)), std::move(escape)},
+                     pos);
+}
+
+// `expr[index]`, `expr[lo:hi:step]`
+Expr parse_subscript(Parser& p, Expr left) {
+    SourcePos pos = left.pos;
+    p.next();  // [
+    Subscript s;
+    s.expr = Box<Expr>(std::move(left));
+    {
+        auto colon_ends = p.end_expressions_at(ExpressionEnd::Colon);
+        if (!p.is(TokenKind::Colon)) s.index = Box<Expr>(parse_expr(p));
+        if (p.accept(TokenKind::Colon)) {
+            s.slice = true;
+            if (!p.is(TokenKind::RBracket) && !p.is(TokenKind::Colon))
+                s.upper = Box<Expr>(parse_expr(p));
+            if (p.accept(TokenKind::Colon) && !p.is(TokenKind::RBracket))
+                s.stride = Box<Expr>(parse_expr(p));
+        }
+    }
+    p.expect(TokenKind::RBracket, "]");
+    return make_expr(std::move(s), pos);
+}
+
+// Snowflake's semi-structured path: expr:key.key[0]...
+Expr parse_path(Parser& p, Expr left) {
+    SourcePos pos = left.pos;
+    p.next();  // :
+    std::string path;
+    const Token& k = p.peek();
+    // A key is a name or a quoted name; a number would glue to a following
+    // ".field" when rendered.
+    if (!p.at_eof() && (k.kind == TokenKind::Word || k.kind == TokenKind::String)) {
+        path.append(k.text);
+        p.next();
+    } else {
+        p.expected_here("identifier");
+    }
+    for (;;) {
+        if (p.is(TokenKind::Period) && p.is_word(1)) {
+            p.next();
+            path += '.';
+            path.append(p.next().text);
+        } else if (p.is(TokenKind::LBracket)) {
+            // The index as its tokens, one space where the source had white
+            // space or comments between them and none where it had none: a
+            // space inside ":name" would change how it reads.
+            std::size_t first = p.position() + 1;
+            p.next();
+            {
+                auto colon_ends = p.end_expressions_at(ExpressionEnd::Colon);
+                parse_expr(p);
+            }
+            std::size_t last = p.position();
+            p.expect(TokenKind::RBracket, "]");
+            path += '[';
+            for (std::size_t i = first; i < last; ++i) {
+                if (i > first && p.token_at(i).begin > p.token_at(i - 1).end) path += ' ';
+                path.append(p.token_at(i).text);
+            }
+            path += ']';
+        } else {
+            break;
+        }
+    }
+    return make_expr(JsonPath{Box<Expr>(std::move(left)), std::move(path)}, pos);
+}
+
+Expr parse_infix(Parser& p, Expr left, int precedence) {
+    SourcePos pos = left.pos;
+    const Token& t = p.peek();
+    if (const BinaryOperatorRow* row = binary_operator_of(t))
+        return parse_binary(p, std::move(left), precedence, *row);
+    switch (t.kind) {
+        case TokenKind::Word:
+            if (!t.quote) return parse_word_infix(p, std::move(left));
+            break;
+        case TokenKind::DoubleColon: {
+            p.next();
+            DataType type = parse_data_type(p);
+            return make_expr(Cast{CastKind::DoubleColon, std::move(left), std::move(type), nullptr},
+                             pos);
+        }
+        case TokenKind::LBracket:
+            return parse_subscript(p, std::move(left));
+        case TokenKind::Colon:
+            return parse_path(p, std::move(left));
+        case TokenKind::Period: {
+            p.next();
+            FieldAccess fa;
+            if (FieldAccess* inner = left.as<FieldAccess>()) {
+                fa = std::move(*inner);
+            } else {
+                fa.expr = Box<Expr>(std::move(left));
+            }
+            fa.fields.push_back(parse_identifier(p));
+            return make_expr(std::move(fa), pos);
+        }
+        default:
+            break;
+    }
+    p.expected_here("an infix operator");
+}
+
+}  // namespace
+
+bool peek_subquery_start(const Parser& p, std::size_t off) {
+    return p.is_kw(Keyword::SELECT, off) || p.is_kw(Keyword::WITH, off);
+}
+
+std::vector<Expr> parse_comma_exprs(Parser& p) {
+    std::vector<Expr> out;
+    do {
+        out.push_back(parse_expr(p));
+    } while (p.accept(TokenKind::Comma));
+    return out;
+}
+
+Expr parse_subexpr(Parser& p, int precedence) {
+    return with_stack([&]() -> Expr {
+        Parser::DepthGuard guard(p);
+        Expr e = parse_prefix(p);
+        for (;;) {
+            int next = next_precedence(p);
+            if (next <= precedence) break;
+            e = parse_infix(p, std::move(e), next);
+        }
+        return e;
+    });
+}
+
+}  // namespace quarn::sql::detail

@@ -1,0 +1,178 @@
+// Names and data types: identifiers (quoted or not, BigQuery's double-quoted
+// names), dotted object names (BigQuery's my-project.dataset.table), and data
+// types normalised to text. Tests: tests/cpp/sql/parser_test.cpp.
+
+#include "sql/expr/expr_parse.hpp"
+#include "sql/render.hpp"
+#include "sql/stack_guard.hpp"
+
+namespace quarn::sql::detail {
+
+namespace {
+// A double-quoted string BigQuery reads as a name where a name is expected;
+// names with quotes or backslashes inside are left to backquotes.
+bool double_quoted_name(const Parser& p, std::size_t off) {
+    return p.features().double_quoted_strings && p.is(TokenKind::String, off) &&
+           p.peek(off).text[0] == '"' &&
+           p.peek(off).raw_value().find_first_of("\"\\") == std::string_view::npos;
+}
+}  // namespace
+
+Ident ident_of(const Token& t) {
+    Ident i;
+    if (t.quote)
+        i.value = t.value();
+    else
+        i.value.assign(t.text);
+    i.quote = t.quote;
+    i.pos = SourcePos{t.start.line, t.start.column};
+    return i;
+}
+
+Literal literal_of(const Token& t) {
+    Literal l;
+    l.kind = t.kind == TokenKind::Number ? LiteralKind::Number : LiteralKind::String;
+    l.text.assign(t.text);
+    return l;
+}
+
+bool string_as_name(const Parser& p, const Token& t) {
+    if (t.kind != TokenKind::String) return false;
+    const bool triple = p.features().triple_quoted_strings;
+    if (t.text[0] == '\'')  // not a triple-quoted string
+        return !(triple && t.text.size() >= 6 && t.text.substr(0, 3) == "'''");
+    return t.text[0] == '"' && t.raw_value().find_first_of("\"\\") == std::string_view::npos &&
+           !(triple && t.text.size() >= 6 && t.text.substr(0, 3) == "\"\"\"");
+}
+
+Ident parse_identifier(Parser& p) {
+    if (double_quoted_name(p, 0)) {
+        const Token& t = p.next();
+        return Ident{t.value(), '"', SourcePos{t.start.line, t.start.column}};
+    }
+    if (!p.is_word()) p.expected_here("identifier");
+    return ident_of(p.next());
+}
+
+ObjectName parse_object_name(Parser& p, bool table_name) {
+    ObjectName n;
+    for (;;) {
+        if (table_name && p.features().hyphenated_names && p.is_word() && !p.peek().quote) {
+            // BigQuery: my-project.dataset.table
+            const Token& first = p.next();
+            Ident id = ident_of(first);
+            std::uint32_t e = first.end;
+            while (p.is(TokenKind::Minus) && p.peek().begin == e &&
+                   (p.is_word(1) || p.is(TokenKind::Number, 1)) &&
+                   p.peek(1).begin == p.peek().end) {
+                p.next();
+                const Token& part = p.next();
+                id.value += '-';
+                id.value.append(part.text);
+                e = part.end;
+            }
+            n.parts.push_back(std::move(id));
+        } else {
+            n.parts.push_back(parse_identifier(p));
+        }
+        if (!(p.is(TokenKind::Period) && (p.is_word(1) || double_quoted_name(p, 1)))) break;
+        p.next();
+    }
+    return n;
+}
+
+std::vector<Ident> parse_paren_ident_list(Parser& p) {
+    p.expect(TokenKind::LParen, "(");
+    std::vector<Ident> out;
+    if (!p.is(TokenKind::RParen)) {
+        do {
+            out.push_back(parse_identifier(p));
+        } while (p.accept(TokenKind::Comma));
+    }
+    p.expect(TokenKind::RParen, ")");
+    return out;
+}
+
+Ident option_name(Ident name) {
+    if (!name.quote) name.value = upper(name.value);
+    return name;
+}
+
+DataType parse_data_type(Parser& p) { return DataType{parse_data_type_text(p)}; }
+
+std::string parse_data_type_text(Parser& p) {
+    // Types nest (ARRAY<ARRAY<...>>) as deep as they are written: the stack
+    // guard keeps any depth from overflowing the stack.
+    return with_stack([&]() -> std::string {
+        if (!p.is_word()) p.expected_here("a data type name");
+        const Token& w = p.next();
+        std::string s = w.quote ? to_sql(ident_of(w)) : upper(w.text);
+        std::string name = s;
+        if (p.is(TokenKind::Lt) &&
+            (name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE")) {
+            p.next();
+            s += '<';
+            bool first = true;
+            do {
+                if (!first) s += ", ";
+                first = false;
+                if (name == "STRUCT" && p.is_word() && p.is_word(1)) {
+                    s += to_sql(parse_identifier(p));
+                    s += ' ';
+                }
+                s += parse_data_type_text(p);
+            } while (p.accept(TokenKind::Comma));
+            p.expect_gt();
+            s += '>';
+        } else if (p.is(TokenKind::LParen)) {
+            p.next();
+            s += '(';
+            bool first = true;
+            if (!p.is(TokenKind::RParen)) {
+                do {
+                    if (!first) s += ", ";
+                    first = false;
+                    if (p.is(TokenKind::Number) || p.is(TokenKind::String)) {
+                        s.append(p.next().text);
+                    } else if (p.is_word() && p.is_word(1)) {
+                        s += to_sql(parse_identifier(p));
+                        s += ' ';
+                        s += parse_data_type_text(p);
+                    } else {
+                        s += parse_data_type_text(p);
+                    }
+                } while (p.accept(TokenKind::Comma));
+            }
+            p.expect(TokenKind::RParen, ")");
+            s += ')';
+        }
+        // Multi-word type names.
+        if ((name == "TIMESTAMP" || name == "TIME") &&
+            (p.word_is("WITH") || p.word_is("WITHOUT")) && p.word_is("TIME", 1) &&
+            p.word_is("ZONE", 2)) {
+            s += ' ';
+            s += upper(p.next().text);
+            p.next();
+            p.next();
+            s += " TIME ZONE";
+        } else if (name == "DOUBLE" && p.word_is("PRECISION")) {
+            p.next();
+            s += " PRECISION";
+        } else if ((name == "CHARACTER" || name == "CHAR") && p.word_is("VARYING")) {
+            p.next();
+            s += " VARYING";
+        }
+        while (p.is(TokenKind::LBracket) &&
+               (p.is(TokenKind::RBracket, 1) ||
+                (p.is(TokenKind::Number, 1) && p.is(TokenKind::RBracket, 2)))) {
+            p.next();
+            s += '[';
+            if (p.is(TokenKind::Number)) s.append(p.next().text);
+            p.next();
+            s += ']';
+        }
+        return s;
+    });
+}
+
+}  // namespace quarn::sql::detail

@@ -1,0 +1,31 @@
+#pragma once
+// Internal: a statement is found from its leading keyword, and for CREATE,
+// DROP, ALTER and SHOW from the object kind that follows (statement_table.cpp,
+// the one dispatch table of the engine).
+
+#include <vector>
+
+#include "sql/location.hpp"
+#include "sql/parser/parser.hpp"
+#include "sql/tree.hpp"
+
+namespace quarn::sql::detail {
+
+// What the dispatch read before it handed a statement to its production.
+struct StatementHead {
+    SourcePos pos;  // the statement's first token
+    // After CREATE, what stood before the object kind:
+    // CREATE [OR REPLACE] [TEMP|TEMPORARY|TRANSIENT|...] [SECURE] [MATERIALIZED] <kind>.
+    bool or_replace = false;
+    std::vector<CreateModifier> modifiers;
+    bool secure = false;
+    bool materialized = false;
+};
+
+// The statement at the cursor.
+Statement parse_statement(Parser& p);
+
+// The statements up to the end of the text, separated by semicolons.
+std::vector<Statement> parse_statements(Parser& p);
+
+}  // namespace quarn::sql::detail

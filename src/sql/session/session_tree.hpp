@@ -1,0 +1,218 @@
+#pragma once
+// The statements about the session and its transactions: EXPLAIN / DESCRIBE,
+// SET, ALTER SESSION, USE, BEGIN / START / COMMIT / ROLLBACK, SHOW.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sql/box.hpp"
+#include "sql/expr/expr_tree.hpp"
+#include "sql/members.hpp"
+#include "sql/words.hpp"
+
+namespace quarn::sql {
+
+struct Statement;
+
+enum class ExplainFormatKeyword : std::uint8_t { None, Using, Format };
+template <>
+struct Words<ExplainFormatKeyword> {
+    static constexpr std::string_view text[] = {"", "USING", "FORMAT"};
+};
+
+struct Explain {
+    bool describe = false;  // written DESCRIBE / DESC
+    bool analyze = false;
+    bool verbose = false;
+    ExplainFormatKeyword format_keyword = ExplainFormatKeyword::None;
+    std::string format;  // the format's name after USING / FORMAT, upper-cased ("JSON")
+    Box<Statement> statement;
+    QUARN_SQL_MEMBERS(describe, analyze, verbose, format_keyword, format, statement)
+    bool operator==(const Explain&) const = default;
+};
+
+enum class SetScope : std::uint8_t { None, Local, Session, Global };
+template <>
+struct Words<SetScope> {
+    static constexpr std::string_view text[] = {"", "LOCAL", "SESSION", "GLOBAL"};
+};
+
+// `SET x = 1`, `SET (a, b) = (1, 2)`, `SET x TO 1`, `SET LOCAL x = 1`
+struct SetVariable {
+    SetScope scope = SetScope::None;
+    std::vector<ObjectName> names;
+    bool parens = false;
+    std::vector<Expr> values;
+    QUARN_SQL_MEMBERS(scope, names, parens, values)
+    bool operator==(const SetVariable&) const = default;
+};
+
+// `ALTER SESSION SET name = value ...` / `ALTER SESSION UNSET name` (Snowflake)
+struct AlterSession {
+    bool unset = false;
+    std::vector<SqlOption> options;
+    std::vector<Ident> names;  // UNSET
+    QUARN_SQL_MEMBERS(unset, options, names)
+    bool operator==(const AlterSession&) const = default;
+};
+
+enum class UseObject : std::uint8_t { None, Warehouse, Schema, Database, Role, Catalog };
+template <>
+struct Words<UseObject> {
+    static constexpr std::string_view text[] = {"",         "WAREHOUSE", "SCHEMA",
+                                                "DATABASE", "ROLE",      "CATALOG"};
+};
+
+// `USE [WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG] name`
+struct Use {
+    UseObject kind = UseObject::None;
+    ObjectName name;
+    QUARN_SQL_MEMBERS(kind, name)
+    bool operator==(const Use&) const = default;
+};
+
+enum class TransactionKind : std::uint8_t { Begin, Start, Commit, Rollback };
+template <>
+struct Words<TransactionKind> {
+    static constexpr std::string_view text[] = {"BEGIN", "START", "COMMIT", "ROLLBACK"};
+};
+enum class TransactionModifier : std::uint8_t { None, Transaction, Work };
+template <>
+struct Words<TransactionModifier> {
+    static constexpr std::string_view text[] = {"", "TRANSACTION", "WORK"};
+};
+
+// `BEGIN [TRANSACTION|WORK]`, `START TRANSACTION`, `COMMIT`, `ROLLBACK`
+struct Transaction {
+    TransactionKind kind = TransactionKind::Begin;
+    TransactionModifier modifier = TransactionModifier::None;
+    QUARN_SQL_MEMBERS(kind, modifier)
+    bool operator==(const Transaction&) const = default;
+};
+
+// `SHOW ...`: a listing (`SHOW [TERSE|FULL|...] TABLES [IN SCHEMA s] [LIKE 'p']
+// [STARTS WITH 's'] [LIMIT n [FROM 'x']]`), `SHOW CREATE TABLE name`, or a
+// setting (`SHOW search_path`, `SHOW TIME ZONE`, DuckDB's `SHOW orders`).
+enum class ShowKind : std::uint8_t { Objects, Create, Variable };
+
+// Words before the object kind of a listing: SHOW TERSE TABLES, SHOW ALL
+// TABLES, SHOW MATERIALIZED VIEWS, SHOW USER FUNCTIONS, SHOW FILE FORMATS, ...
+enum class ShowModifier : std::uint8_t {
+    Terse,
+    Full,
+    Extended,
+    External,
+    All,
+    Materialized,
+    User,
+    Dynamic,
+    Iceberg,
+    File,
+    Global,
+    Session
+};
+template <>
+struct Words<ShowModifier> {
+    static constexpr std::string_view text[] = {"TERSE",   "FULL",         "EXTENDED", "EXTERNAL",
+                                                "ALL",     "MATERIALIZED", "USER",     "DYNAMIC",
+                                                "ICEBERG", "FILE",         "GLOBAL",   "SESSION"};
+};
+
+// The object kinds a listing names (any other word after SHOW is a setting),
+// then those SHOW CREATE names.
+enum class ShowObject : std::uint8_t {
+    None,
+    Tables,
+    Columns,
+    Databases,
+    Schemas,
+    Views,
+    Functions,
+    Objects,
+    Stages,
+    Formats,
+    Warehouses,
+    Roles,
+    Users,
+    Parameters,
+    Variables,
+    Status,
+    Procedures,
+    Sequences,
+    Tasks,
+    Streams,
+    Pipes,
+    Catalogs,
+    Collation,
+    Indexes,
+    Table,
+    View,
+    Trigger,
+    Function,
+    Procedure,
+    Event,
+};
+template <>
+struct Words<ShowObject> {
+    static constexpr std::string_view text[] = {
+        "",          "TABLES",     "COLUMNS",   "DATABASES", "SCHEMAS",    "VIEWS",
+        "FUNCTIONS", "OBJECTS",    "STAGES",    "FORMATS",   "WAREHOUSES", "ROLES",
+        "USERS",     "PARAMETERS", "VARIABLES", "STATUS",    "PROCEDURES", "SEQUENCES",
+        "TASKS",     "STREAMS",    "PIPES",     "CATALOGS",  "COLLATION",  "INDEXES",
+        "TABLE",     "VIEW",       "TRIGGER",   "FUNCTION",  "PROCEDURE",  "EVENT"};
+};
+// The first object kind SHOW CREATE names; those before it are listings.
+inline constexpr ShowObject kFirstShowCreateObject = ShowObject::Table;
+
+enum class ShowInKeyword : std::uint8_t { In, From };
+template <>
+struct Words<ShowInKeyword> {
+    static constexpr std::string_view text[] = {"IN", "FROM"};
+};
+enum class ShowParent : std::uint8_t { None, Account, Database, Schema, Table, View };
+template <>
+struct Words<ShowParent> {
+    static constexpr std::string_view text[] = {"",       "ACCOUNT", "DATABASE",
+                                                "SCHEMA", "TABLE",   "VIEW"};
+};
+
+// `IN SCHEMA analytics`, `FROM orders`, `IN ACCOUNT`
+struct ShowIn {
+    ShowInKeyword keyword = ShowInKeyword::In;
+    ShowParent parent_type = ShowParent::None;
+    std::optional<ObjectName> name;
+    QUARN_SQL_MEMBERS(keyword, parent_type, name)
+    bool operator==(const ShowIn&) const = default;
+};
+
+enum class ShowFilter : std::uint8_t { None, Like, ILike, Where };
+template <>
+struct Words<ShowFilter> {
+    static constexpr std::string_view text[] = {"", "LIKE", "ILIKE", "WHERE"};
+};
+
+struct Show {
+    ShowKind kind = ShowKind::Objects;
+    std::vector<ShowModifier> modifiers;   // Objects
+    ShowObject object = ShowObject::None;  // Objects: TABLES, COLUMNS, ...; Create: TABLE, ...
+    std::vector<ObjectName> names;         // Create: the object; Variable: the words of the name
+    std::vector<ShowIn> in;
+    bool filter_first = false;  // the filter was written before IN / FROM (Snowflake's order)
+    ShowFilter filter_op = ShowFilter::None;
+    Box<Expr> filter;
+    Box<Expr> starts_with;
+    Box<Expr> limit;
+    Box<Expr> limit_from;
+    // SHOW CREATE names the object it shows.
+    const ObjectName* relation() const {
+        return kind == ShowKind::Create && !names.empty() ? &names.front() : nullptr;
+    }
+    QUARN_SQL_MEMBERS(kind, modifiers, object, names, in, filter_first, filter_op, filter,
+                      starts_with, limit, limit_from)
+    bool operator==(const Show&) const = default;
+};
+
+}  // namespace quarn::sql

@@ -1,0 +1,45 @@
+#pragma once
+// The syntax tree of the SQL engine. Each statement family keeps its nodes in
+// its own directory (expr/, query/, dml/, ddl/, session/, procedural/,
+// movement/); this header gathers them and defines Statement, the variant of
+// every statement kind.
+//
+// Every node has a defaulted operator==; source positions are SourcePos
+// values, which always compare equal, so equality is structural and ignores
+// positions. Recursion goes through Box<T> (box.hpp), whose copy, comparison
+// and destruction run under the stack guard. Every node lists its members once
+// (QUARN_SQL_MEMBERS, members.hpp); the visitor is derived from that list.
+//
+// Nodes with many kinds hold a std::variant; use as<T>() / is<T>() to read a
+// kind whether it is stored inline or in a Box.
+
+#include <variant>
+
+#include "sql/box.hpp"
+#include "sql/ddl/ddl_tree.hpp"
+#include "sql/dml/dml_tree.hpp"
+#include "sql/expr/expr_tree.hpp"
+#include "sql/expr/name_tree.hpp"
+#include "sql/location.hpp"
+#include "sql/members.hpp"
+#include "sql/movement/movement_tree.hpp"
+#include "sql/procedural/procedural_tree.hpp"
+#include "sql/query/query_tree.hpp"
+#include "sql/session/session_tree.hpp"
+#include "sql/words.hpp"
+
+namespace quarn::sql {
+
+struct Statement {
+    SourcePos pos;
+    std::variant<Query, Insert, Update, Delete, Merge, CreateTable, CreateView, Explain,
+                 SetVariable, AlterSession, Use, Transaction, Block, Declare, Drop, Truncate, Call,
+                 Show, Copy, CreateFunction>
+        node;
+    const Query* query() const { return std::get_if<Query>(&node); }
+    QUARN_SQL_KIND_ACCESSORS
+    QUARN_SQL_MEMBERS(pos, node)
+    bool operator==(const Statement&) const = default;
+};
+
+}  // namespace quarn::sql
