@@ -478,6 +478,12 @@ DIALECTS = [
         dialect="DUCKDB",
         id="duckdb-star-exclude",
     ),
+    case(
+        "SELECT a, b FROM t ORDER BY a LIMIT 5 |> WHERE b > 0",
+        rewritten("SELECT a, b FROM t ORDER BY a, b LIMIT 5 |> WHERE b > 0", ["b"], ["a"], True),
+        dialect="bigquery",
+        id="bigquery-pipe-after-limit-kept",
+    ),
 ]
 
 REFUSED = [
@@ -493,6 +499,14 @@ REFUSED = [
         "SELECT a AS interval, b FROM t ORDER BY b",
         unchanged(["b"], False, NOT_FOUND),
         id="term-does-not-read-back",
+    ),
+    case(
+        # the walk takes the pipe operators into the list; the terms would
+        # land in the last one, so the query read back is another
+        "SELECT a, b FROM t ORDER BY a |> SELECT a, b",
+        unchanged(["a"], False, NOT_FOUND),
+        dialect="bigquery",
+        id="pipe-after-list",
     ),
 ]
 

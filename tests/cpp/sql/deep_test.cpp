@@ -1,6 +1,7 @@
 // Deep trees: a 100,000-term OR chain parses, is visited, rendered, compared,
 // copied and destroyed without exhausting the stack, on the main thread and on
-// a thread with a 256 KiB stack; exceptions cross stack segments.
+// a thread with a 256 KiB stack; data types nest 100,000 deep; exceptions
+// cross stack segments.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -78,6 +79,25 @@ TEST(Deep, OtherLongChains) {
     std::string joins = "SELECT * FROM t0";
     for (int i = 1; i < 5000; ++i) joins += " JOIN t" + std::to_string(i) + " ON a = b";
     EXPECT_EQ(testing::round_trip(joins, Dialect::Snowflake), joins);
+}
+
+TEST(Deep, NestedDataTypes) {
+    // Types nest as deep as they are written, with no depth limit (as the
+    // reference parser reads them): 100,000 levels read without exhausting the
+    // stack.
+    const int n = 100000;
+    std::string array = "SELECT CAST(x AS ";
+    for (int i = 0; i < n; ++i) array += "ARRAY<";
+    array += "INT";
+    for (int i = 0; i < n; ++i) array += ">";
+    array += ")";
+    EXPECT_EQ(testing::round_trip(array, Dialect::BigQuery), array);
+    std::string params = "SELECT CAST(x AS ";
+    for (int i = 0; i < n; ++i) params += "DECIMAL(";
+    params += "1";
+    for (int i = 0; i < n; ++i) params += ")";
+    params += ")";
+    EXPECT_EQ(testing::round_trip(params, Dialect::Generic), params);
 }
 
 TEST(Deep, ExceptionsCrossSegments) {

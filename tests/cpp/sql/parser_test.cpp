@@ -425,6 +425,41 @@ const ErrorRow kErrors[] = {
     {G | B | S, "CREATE FUNCTION f(x INT64) RETURNS INT64", "Expected: AS, found: EOF"},
     {G | B | S, "CREATE FUNCTION f(x INT64) AS (x) AS (x)",
      "Expected: end of statement, found: AS at Line: 1, Column: 35"},
+    // The statement dispatch: unknown statements and object kinds, and rows
+    // that apply only in some dialects or contexts.
+    {ALL, "\"SELECT\" 1", "Expected: an SQL statement, found: \"SELECT\" at Line: 1, Column: 1"},
+    {ALL, "TABLE 1", "Expected: an SQL statement, found: TABLE at Line: 1, Column: 1"},
+    {G | B | S, "PIVOT sales ON m USING sum(a)",
+     "Expected: an SQL statement, found: PIVOT at Line: 1, Column: 1"},
+    {ALL, "CREATE OR REPLACE TEMP SECURE INDEX i ON t (a)",
+     "Expected: an object type after CREATE, found: INDEX at Line: 1, Column: 31"},
+    {ALL, "CREATE MATERIALIZED FUNCTION f(x INT) AS x",
+     "Expected: an object type after CREATE, found: FUNCTION at Line: 1, Column: 21"},
+    {ALL, "CREATE MATERIALIZED TABLE t (a INT)",
+     "Expected: an object type after CREATE, found: t at Line: 1, Column: 27"},
+    // No table is secure: TABLE is not taken back as a view's word.
+    {ALL, "CREATE SECURE TABLE VIEW v AS SELECT 1",
+     "Expected: an object type after CREATE, found: VIEW at Line: 1, Column: 21"},
+    {ALL, "DROP ROLE analyst",
+     "Expected: TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP, found: ROLE at "
+     "Line: 1, Column: 6"},
+    {ALL, "DROP MATERIALIZED TABLE t", "Expected: VIEW, found: TABLE at Line: 1, Column: 19"},
+    {G | D | B, "ALTER SESSION SET TIMEZONE = 'UTC'",
+     "Expected: one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or "
+     "SCHEMA or USER or OPERATOR, found: SESSION at Line: 1, Column: 7"},
+    {ALL, "ALTER TABLE t ADD COLUMN c INT",
+     "Expected: one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or "
+     "SCHEMA or USER or OPERATOR, found: TABLE at Line: 1, Column: 7"},
+    // A failure inside a slice, a map key or a path index, in a parenthesis
+    // first read as a derived table and then as a nested join: the second
+    // reading starts from the state the first one started from (a ':' ends
+    // no expression there), so the error is where the text is wrong.
+    {ALL, "SELECT * FROM ((SELECT v:k, a[1:+] FROM t) JOIN u ON TRUE)",
+     "Expected: an expression, found: ] at Line: 1, Column: 34"},
+    {G | D | S, "SELECT * FROM ((SELECT v:k, {'a' || +: 1} FROM t) JOIN u ON TRUE)",
+     "Expected: an expression, found: : at Line: 1, Column: 38"},
+    {ALL, "SELECT * FROM ((SELECT v:k, m:x[+] FROM t) JOIN u ON TRUE)",
+     "Expected: an expression, found: ] at Line: 1, Column: 34"},
 };
 
 TEST(Parser, ErrorTable) {

@@ -213,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT a, b, c FROM t WHERE a > 0 ORDER BY a NULLS FIRST, b LIMIT 1",
                  {"b"},
                  false},
-        SameCase{"order_by_all", "SELECT a, b, c FROM t WHERE a > 0 ORDER BY ALL", {}, false}),
+        SameCase{"order_by_all", "SELECT a, b, c FROM t WHERE a > 0 ORDER BY ALL", {}, false},
+        SameCase{"pipe_added",
+                 "SELECT a, b, c FROM t WHERE a > 0 ORDER BY a NULLS FIRST, b |> WHERE c > 0",
+                 {"b"},
+                 false}),
     [](const testing::TestParamInfo<SameCase>& info) { return std::string(info.param.name); });
 
 TEST(AcceptRewrite, RefusesWhatIsNotOneQueryWithAnOrderBy) {
@@ -232,6 +236,24 @@ TEST(AcceptRewrite, RefusesWhatIsNotOneQueryWithAnOrderBy) {
               std::nullopt);
     EXPECT_EQ(accept_rewrite("SELECT a, b FROM t ORDER BY a, b", "generic", old_query, terms),
               "SELECT a, b FROM t ORDER BY a, b");
+    // Pipe operators are part of the query: a text that adds one is not it.
+    EXPECT_EQ(accept_rewrite("SELECT a, b FROM t ORDER BY a, b |> WHERE a > 1", "generic",
+                             old_query, terms),
+              std::nullopt);
+}
+
+TEST(AcceptRewrite, ComparesThePipeOperators) {
+    const auto old_query = query_of("SELECT a, b FROM t ORDER BY a LIMIT 5 |> WHERE b > 0");
+    const std::vector<std::string> terms{"b"};
+    EXPECT_EQ(accept_rewrite("SELECT a, b FROM t ORDER BY a, b LIMIT 5 |> WHERE b > 0", "generic",
+                             old_query, terms),
+              "SELECT a, b FROM t ORDER BY a, b LIMIT 5 |> WHERE b > 0");
+    for (const char* changed : {"SELECT a, b FROM t ORDER BY a, b LIMIT 5 |> WHERE b > 1",
+                                "SELECT a, b FROM t ORDER BY a, b LIMIT 5",
+                                "SELECT a, b FROM t ORDER BY a, b LIMIT 5 |> WHERE b > 0 |> "
+                                "SELECT a"}) {
+        EXPECT_EQ(accept_rewrite(changed, "generic", old_query, terms), std::nullopt) << changed;
+    }
 }
 
 quarn::sql::Expr number(const char* digits) {
