@@ -69,6 +69,27 @@ const T* variant_as(const Variant& v) {
 }
 }  // namespace detail
 
+// The kinds of a node, as a list a family declares and the node's variant is
+// made from: Statement's variant joins each family's list of its statements.
+template <class... Kinds>
+struct KindList {};
+
+namespace detail {
+template <class... Lists>
+struct joined_variant;
+template <class... Kinds>
+struct joined_variant<KindList<Kinds...>> {
+    using type = std::variant<Kinds...>;
+};
+template <class... A, class... B, class... Rest>
+struct joined_variant<KindList<A...>, KindList<B...>, Rest...>
+    : joined_variant<KindList<A..., B...>, Rest...> {};
+}  // namespace detail
+
+// std::variant of the kinds of every list, in order.
+template <class... Lists>
+using JoinedVariant = typename detail::joined_variant<Lists...>::type;
+
 #define QUARN_SQL_KIND_ACCESSORS                            \
     template <class T>                                      \
     const T* as() const {                                   \

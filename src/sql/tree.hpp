@@ -30,11 +30,12 @@
 
 namespace quarn::sql {
 
+// One statement: a kind of each family's list (a new family adds its list
+// here; a new statement of a family goes in its family's list).
 struct Statement {
     SourcePos pos;
-    std::variant<Query, Insert, Update, Delete, Merge, CreateTable, CreateView, Explain,
-                 SetVariable, AlterSession, Use, Transaction, Block, Declare, Drop, Truncate, Call,
-                 Show, Copy, CreateFunction>
+    JoinedVariant<QueryStatements, DmlStatements, DdlStatements, SessionStatements,
+                  ProceduralStatements, MovementStatements>
         node;
     const Query* query() const { return std::get_if<Query>(&node); }
     QUARN_SQL_KIND_ACCESSORS

@@ -179,4 +179,7 @@ struct CreateFunction {
     bool operator==(const CreateFunction&) const = default;
 };
 
+// The statements of this family, as kinds of Statement (tree.hpp).
+using DdlStatements = KindList<CreateTable, CreateView, Drop, Truncate, CreateFunction>;
+
 }  // namespace quarn::sql

@@ -102,4 +102,7 @@ struct Merge {
     bool operator==(const Merge&) const = default;
 };
 
+// The statements of this family, as kinds of Statement (tree.hpp).
+using DmlStatements = KindList<Insert, Update, Delete, Merge>;
+
 }  // namespace quarn::sql

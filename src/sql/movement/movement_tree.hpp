@@ -61,4 +61,7 @@ struct Copy {
     bool operator==(const Copy&) const = default;
 };
 
+// The statements of this family, as kinds of Statement (tree.hpp).
+using MovementStatements = KindList<Copy>;
+
 }  // namespace quarn::sql

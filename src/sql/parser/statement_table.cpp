@@ -1,5 +1,5 @@
 // The statement dispatch table: every statement the engine reads is one row,
-// found by its leading keyword and, for CREATE, DROP, ALTER and SHOW, by the
+// found by its first word and, for CREATE, DROP, ALTER and SHOW, by the
 // object kind that follows. Adding a statement is a production in its
 // family's files and one row here (docs/sql.md walks through one).
 // Tests: tests/cpp/sql/parser_test.cpp.
@@ -38,7 +38,7 @@ Statement statement(Parser& p, const StatementHead& head) {
 }
 
 struct StatementRow {
-    Keyword keyword;           // the statement's first word
+    std::string_view word;     // the statement's first word (unquoted, any case)
     std::string_view object;   // CREATE / DROP / ALTER / SHOW: the object kind; else empty
     Production parse;          // called at the first word, or (with an object) at the object kind
     Condition when = nullptr;  // the row applies only when this holds
@@ -63,72 +63,72 @@ bool alter_session(const Parser& p, const StatementHead&) { return p.features().
 // reads the statement.
 constexpr StatementRow kStatements[] = {
     // Queries (a parenthesis starts one too).
-    {Keyword::SELECT, "", statement<parse_query>},
-    {Keyword::WITH, "", statement<parse_query>},
-    {Keyword::VALUES, "", statement<parse_query>},
-    {Keyword::FROM, "", statement<parse_query>},
-    {Keyword::TABLE, "", statement<parse_query>, table_name_follows},
-    {Keyword::PIVOT, "", statement<parse_query>, pivot_statements},
-    {Keyword::UNPIVOT, "", statement<parse_query>, pivot_statements},
+    {"SELECT", "", statement<parse_query>},
+    {"WITH", "", statement<parse_query>},
+    {"VALUES", "", statement<parse_query>},
+    {"FROM", "", statement<parse_query>},
+    {"TABLE", "", statement<parse_query>, table_name_follows},
+    {"PIVOT", "", statement<parse_query>, pivot_statements},
+    {"UNPIVOT", "", statement<parse_query>, pivot_statements},
     // Data changes.
-    {Keyword::INSERT, "", statement<parse_insert>},
-    {Keyword::UPDATE, "", statement<parse_update>},
-    {Keyword::DELETE, "", statement<parse_delete>},
-    {Keyword::MERGE, "", statement<parse_merge>},
+    {"INSERT", "", statement<parse_insert>},
+    {"UPDATE", "", statement<parse_update>},
+    {"DELETE", "", statement<parse_delete>},
+    {"MERGE", "", statement<parse_merge>},
     // Objects.
-    {Keyword::CREATE, "TABLE", statement<parse_create_table>},
-    {Keyword::CREATE, "VIEW", statement<parse_create_view>},
-    {Keyword::CREATE, "FUNCTION", statement<parse_create_function>, not_materialized},
-    {Keyword::CREATE, "MACRO", statement<parse_create_function>, macro_not_materialized},
-    {Keyword::DROP, "TABLE", statement<parse_drop>},
-    {Keyword::DROP, "VIEW", statement<parse_drop>},
-    {Keyword::DROP, "MATERIALIZED", statement<parse_drop>},
-    {Keyword::DROP, "SCHEMA", statement<parse_drop>},
-    {Keyword::DROP, "DATABASE", statement<parse_drop>},
-    {Keyword::DROP, "FUNCTION", statement<parse_drop>},
-    {Keyword::DROP, "SEQUENCE", statement<parse_drop>},
-    {Keyword::DROP, "STAGE", statement<parse_drop>},
-    {Keyword::TRUNCATE, "", statement<parse_truncate>},
+    {"CREATE", "TABLE", statement<parse_create_table>},
+    {"CREATE", "VIEW", statement<parse_create_view>},
+    {"CREATE", "FUNCTION", statement<parse_create_function>, not_materialized},
+    {"CREATE", "MACRO", statement<parse_create_function>, macro_not_materialized},
+    {"DROP", "TABLE", statement<parse_drop>},
+    {"DROP", "VIEW", statement<parse_drop>},
+    {"DROP", "MATERIALIZED", statement<parse_drop>},
+    {"DROP", "SCHEMA", statement<parse_drop>},
+    {"DROP", "DATABASE", statement<parse_drop>},
+    {"DROP", "FUNCTION", statement<parse_drop>},
+    {"DROP", "SEQUENCE", statement<parse_drop>},
+    {"DROP", "STAGE", statement<parse_drop>},
+    {"TRUNCATE", "", statement<parse_truncate>},
     // Session and transactions.
-    {Keyword::EXPLAIN, "", statement<parse_explain>},
-    {Keyword::DESCRIBE, "", statement<parse_explain>},
-    {Keyword::DESC, "", statement<parse_explain>},
-    {Keyword::SET, "", statement<parse_set>},
-    {Keyword::USE, "", statement<parse_use>},
-    {Keyword::ALTER, "SESSION", statement<parse_alter_session>, alter_session},
-    {Keyword::BEGIN, "", statement<parse_transaction>, transaction_begins},
-    {Keyword::START, "", statement<parse_transaction>},
-    {Keyword::COMMIT, "", statement<parse_transaction>},
-    {Keyword::ROLLBACK, "", statement<parse_transaction>},
-    {Keyword::SHOW, "CREATE", statement<parse_show_create>},
+    {"EXPLAIN", "", statement<parse_explain>},
+    {"DESCRIBE", "", statement<parse_explain>},
+    {"DESC", "", statement<parse_explain>},
+    {"SET", "", statement<parse_set>},
+    {"USE", "", statement<parse_use>},
+    {"ALTER", "SESSION", statement<parse_alter_session>, alter_session},
+    {"BEGIN", "", statement<parse_transaction>, transaction_begins},
+    {"START", "", statement<parse_transaction>},
+    {"COMMIT", "", statement<parse_transaction>},
+    {"ROLLBACK", "", statement<parse_transaction>},
+    {"SHOW", "CREATE", statement<parse_show_create>},
     // Procedural statements.
-    {Keyword::BEGIN, "", statement<parse_block>},
-    {Keyword::DECLARE, "", statement<parse_declare>},
-    {Keyword::CALL, "", statement<parse_call>},
+    {"BEGIN", "", statement<parse_block>},
+    {"DECLARE", "", statement<parse_declare>},
+    {"CALL", "", statement<parse_call>},
     // Data movement.
-    {Keyword::COPY, "", statement<parse_copy>},
+    {"COPY", "", statement<parse_copy>},
 };
 
-// The keywords whose rows name an object kind: how to reach that word after
-// the keyword, and what happens when no row names it.
+// The first words whose rows name an object kind: how to reach that word
+// after the first, and what happens when no row names it.
 struct ObjectKindRule {
-    Keyword keyword;
-    // Reads what stands between the keyword and the object kind (into the head).
+    std::string_view word;
+    // Reads what stands between the first word and the object kind (into the head).
     void (*read_head)(Parser&, StatementHead&);
     std::string_view expected;  // the error when no row names the word...
     Production otherwise;       // ...unless any other word starts a statement of its own
 };
 
 constexpr ObjectKindRule kObjectKinds[] = {
-    {Keyword::CREATE, parse_create_head, "an object type after CREATE", nullptr},
-    {Keyword::DROP, nullptr, "TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP",
+    {"CREATE", parse_create_head, "an object type after CREATE", nullptr},
+    {"DROP", nullptr, "TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP",
      nullptr},
-    {Keyword::ALTER, nullptr,
+    {"ALTER", nullptr,
      "one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or SCHEMA "
      "or USER or OPERATOR",
      nullptr},
     // Any other words after SHOW name a listing or a setting.
-    {Keyword::SHOW, nullptr, "", statement<parse_show>},
+    {"SHOW", nullptr, "", statement<parse_show>},
 };
 
 bool applies(const StatementRow& row, const Parser& p, const StatementHead& head) {
@@ -139,17 +139,16 @@ Statement dispatch(Parser& p, StatementHead& head) {
     const Token& t = p.peek();
     if (t.kind == TokenKind::LParen) return statement<parse_query>(p, head);
     if (t.kind == TokenKind::Word && !t.quote) {
-        const Keyword k = t.keyword;
         for (const StatementRow& row : kStatements)
-            if (row.keyword == k && row.object.empty() && applies(row, p, head))
+            if (row.object.empty() && iequals(t.text, row.word) && applies(row, p, head))
                 return row.parse(p, head);
         for (const ObjectKindRule& rule : kObjectKinds) {
-            if (rule.keyword != k) continue;
+            if (!iequals(t.text, rule.word)) continue;
             p.next();
             if (rule.read_head) rule.read_head(p, head);
             for (const StatementRow& row : kStatements)
-                if (row.keyword == k && !row.object.empty() && p.word_is(row.object) &&
-                    applies(row, p, head))
+                if (!row.object.empty() && iequals(rule.word, row.word) &&
+                    p.word_is(row.object) && applies(row, p, head))
                     return row.parse(p, head);
             if (rule.otherwise) return rule.otherwise(p, head);
             p.expected_here(rule.expected);

@@ -35,4 +35,7 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 
+// The statements of this family, as kinds of Statement (tree.hpp).
+using ProceduralStatements = KindList<Block, Declare, Call>;
+
 }  // namespace quarn::sql

@@ -593,4 +593,7 @@ struct Query {
     bool operator==(const Query&) const = default;
 };
 
+// The statements of this family (a query is a statement of its own).
+using QueryStatements = KindList<Query>;
+
 }  // namespace quarn::sql

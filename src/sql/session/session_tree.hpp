@@ -215,4 +215,7 @@ struct Show {
     bool operator==(const Show&) const = default;
 };
 
+// The statements of this family, as kinds of Statement (tree.hpp).
+using SessionStatements = KindList<Explain, SetVariable, AlterSession, Use, Transaction, Show>;
+
 }  // namespace quarn::sql

@@ -1,9 +1,8 @@
-// The coverage corpus (shared/guide/sql-coverage.jsonl, copied to
-// data/sql_coverage.tsv with the verdicts and error texts of the oracle,
-// sqloxide 0.61.1) per dialect: every example the engine accepts round-trips
-// (render, re-parse, equal tree, stable text); acceptance and error texts
-// agree with the oracle except for the deliberate deviations listed in
-// data/deviations.tsv (explained in docs/sql.md).
+// The coverage corpus (data/sql_coverage.tsv: the examples with the verdicts
+// and error texts of the oracle, sqloxide 0.61.1) per dialect: every example
+// the engine accepts round-trips (render, re-parse, equal tree, stable text);
+// acceptance and error texts agree with the oracle except for the deliberate
+// deviations listed in data/deviations.tsv (explained in docs/sql.md).
 
 #include <gtest/gtest.h>
 
