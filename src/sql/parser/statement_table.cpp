@@ -121,8 +121,7 @@ struct ObjectKindRule {
 
 constexpr ObjectKindRule kObjectKinds[] = {
     {"CREATE", parse_create_head, "an object type after CREATE", nullptr},
-    {"DROP", nullptr, "TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP",
-     nullptr},
+    {"DROP", nullptr, "TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP", nullptr},
     {"ALTER", nullptr,
      "one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or SCHEMA "
      "or USER or OPERATOR",
@@ -147,8 +146,8 @@ Statement dispatch(Parser& p, StatementHead& head) {
             p.next();
             if (rule.read_head) rule.read_head(p, head);
             for (const StatementRow& row : kStatements)
-                if (!row.object.empty() && iequals(rule.word, row.word) &&
-                    p.word_is(row.object) && applies(row, p, head))
+                if (!row.object.empty() && iequals(rule.word, row.word) && p.word_is(row.object) &&
+                    applies(row, p, head))
                     return row.parse(p, head);
             if (rule.otherwise) return rule.otherwise(p, head);
             p.expected_here(rule.expected);
