@@ -15,6 +15,18 @@
 #endif
 
 namespace quarn::sql::detail {
+
+#ifdef QUARN_NODE_POOL_OFF
+
+// Under AddressSanitizer every node goes to the allocator and back, so that
+// every use after release is caught; the cache is not compiled.
+
+void* node_allocate(std::size_t size) { return ::operator new(size); }
+void node_release(void* block, std::size_t) noexcept { ::operator delete(block); }
+void node_cache_trim() noexcept {}
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -54,14 +66,6 @@ Cache::~Cache() {
 std::size_t class_of(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
 }  // namespace
-
-#ifdef QUARN_NODE_POOL_OFF
-
-void* node_allocate(std::size_t size) { return ::operator new(size); }
-void node_release(void* block, std::size_t) noexcept { ::operator delete(block); }
-void node_cache_trim() noexcept {}
-
-#else
 
 void* node_allocate(std::size_t size) {
     std::size_t k = class_of(size);
