@@ -5,8 +5,9 @@
 // (including those behind EXPLAIN, in blocks and as query bodies), every query
 // (the statement's own, CTEs, subqueries in expressions, derived tables,
 // parenthesised queries, source queries of INSERT / CREATE ... AS) and every
-// expression wherever it stands. The walk runs under the stack guard, so trees
-// of any depth can be visited.
+// expression wherever it stands: it follows the members each node lists
+// (QUARN_SQL_MEMBERS), so a member added to a node is walked too. The walk runs
+// under the stack guard, so trees of any depth can be visited.
 
 #include "sql/tree.hpp"
 
