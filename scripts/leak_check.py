@@ -75,7 +75,9 @@ def call(function, *args, **kwargs):
 
 
 CASES = {
-    "resolve_refs ok": lambda: _core.resolve_refs("select {{ ref('a') }}, {{ ref('b') }}", MANIFEST),
+    "resolve_refs ok": lambda: _core.resolve_refs(
+        "select {{ ref('a') }}, {{ ref('b') }}", MANIFEST
+    ),
     "resolve_refs bad relation": lambda: call(
         _core.resolve_refs, "x", {"path": "p", "nodes": [{"name": "a"}], "sources": []}
     ),
@@ -87,11 +89,15 @@ CASES = {
     "conversion note": lambda: call(_core.diff_png, b"", b"", 300),
     "lone surrogate": lambda: call(_core.load_manifest_json, "\ud800", "p"),
     "parse_vistrel ok": lambda: _core.parse_vistrel(CHART, "n", dialect="duckdb"),
-    "parse_vistrel bad sql": lambda: _core.parse_vistrel("SELEC (\nVISUALISE a AS x, b AS y\nDRAW bar", "n"),
+    "parse_vistrel bad sql": lambda: _core.parse_vistrel(
+        "SELEC (\nVISUALISE a AS x, b AS y\nDRAW bar", "n"
+    ),
     "parse_vistrel error": lambda: call(_core.parse_vistrel, "select 1\nVISUALISE a AS x", "n"),
     "load_manifest_json ok": lambda: _core.load_manifest_json(MANIFEST_TEXT, "p"),
     "load_manifest_json error": lambda: call(_core.load_manifest_json, '{"nodes": {}}', "p"),
-    "validate_dashboard ok": lambda: _core.validate_dashboard_json('{"name": "a", "title": "A"}', "p"),
+    "validate_dashboard ok": lambda: _core.validate_dashboard_json(
+        '{"name": "a", "title": "A"}', "p"
+    ),
     "validate_dashboard error": lambda: call(_core.validate_dashboard_json, '{"name": 1}', "p"),
     "diff_png ok": lambda: _core.diff_png(BEFORE, AFTER, tolerance=3),
     "diff_png error": lambda: call(_core.diff_png, b"\x89PNG\r\n\x1a\n", b"nope"),
@@ -111,7 +117,9 @@ def main():
             case()
         after = rss_kib()
         worst = max(worst, after - before)
-        print(f"{name:28s} {calls} calls: RSS {before} KiB -> {after} KiB ({after - before:+d} KiB)")
+        print(
+            f"{name:28s} {calls} calls: RSS {before} KiB -> {after} KiB ({after - before:+d} KiB)"
+        )
     print(f"largest growth: {worst} KiB")
     return 0 if worst <= 1024 else 1
 

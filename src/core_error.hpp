@@ -10,7 +10,7 @@
 namespace quarn {
 
 class CoreError {
-public:
+  public:
     enum class Kind { Query, Manifest, Dashboard, Image };
 
     static constexpr Kind Query = Kind::Query;
@@ -24,7 +24,7 @@ public:
     // The text form of an error of any kind is its message, unchanged.
     const std::string& message() const { return message_; }
 
-private:
+  private:
     Kind kind_;
     std::string message_;
 };
@@ -33,7 +33,7 @@ private:
 // (kept as our own type so the same code builds with the clang used for fuzzing).
 template <class T>
 class Result {
-public:
+  public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(CoreError error) : state_(std::in_place_index<1>, std::move(error)) {}
 
@@ -45,7 +45,7 @@ public:
     T&& value() && { return std::get<0>(std::move(state_)); }
     const CoreError& error() const { return std::get<1>(state_); }
 
-private:
+  private:
     std::variant<T, CoreError> state_;
 };
 

@@ -17,6 +17,7 @@ import zlib
 import png_helpers as h
 import pytest
 from PIL import Image
+
 from quarn._core import diff_png
 
 CHANGED = (225, 29, 116, 255)

@@ -56,7 +56,11 @@ ERRORS = [
         "'list' object is not an instance of 'str'",
     ),
     # Required keys, in their order; None counts as missing.
-    (manifest(nodes=[dict(GOOD, unique_id=None)]), ValueError, "manifest relation missing unique_id"),
+    (
+        manifest(nodes=[dict(GOOD, unique_id=None)]),
+        ValueError,
+        "manifest relation missing unique_id",
+    ),
     (
         manifest(nodes=[{"unique_id": "u", "relation_name": "r"}]),
         ValueError,
@@ -68,7 +72,11 @@ ERRORS = [
         "manifest relation missing relation_name",
     ),
     # The shape of every mapping is read before any required key is looked for.
-    (manifest(nodes=[{"name": "x"}, "not a dict"]), TypeError, "'str' object is not an instance of 'dict'"),
+    (
+        manifest(nodes=[{"name": "x"}, "not a dict"]),
+        TypeError,
+        "'str' object is not an instance of 'dict'",
+    ),
     # A fault in nodes comes before a missing sources member.
     ({"path": "p", "nodes": [{"name": "x"}]}, ValueError, "manifest relation missing unique_id"),
     (manifest(nodes=BrokenSequence()), KeyError, None),
@@ -116,7 +124,9 @@ def test_empty_relation_name_is_kept():
 
 
 def test_load_manifest_relation_dicts_must_lose_their_lists_first():
-    relation = dict(GOOD, package_name="p", source_name=None, pii_columns=["email"], parents=[], path=None)
+    relation = dict(
+        GOOD, package_name="p", source_name=None, pii_columns=["email"], parents=[], path=None
+    )
     with pytest.raises(TypeError) as info:
         _core.resolve_refs("x", manifest(nodes=[relation]))
     assert str(info.value) == "'list' object is not an instance of 'str'"

@@ -100,7 +100,7 @@ SCRIPT = textwrap.dedent(
 
 def test_sixteen_threads_agree_with_one():
     run = subprocess.run(
-        [sys.executable, "-c", SCRIPT], capture_output=True, text=True, timeout=600
+        [sys.executable, "-c", SCRIPT], capture_output=True, text=True, timeout=600, check=False
     )
     assert run.returncode == 0, run.stderr[-3000:]
     assert run.stdout.split() == ["checked", str(16 * 20 * 14)]

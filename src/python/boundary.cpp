@@ -38,7 +38,8 @@ void raise_internal_failure() noexcept {
         PyErr_Clear();
         PyObject* type = panic_exception_type();
         if (type == nullptr) return;  // the creation error is set instead
-        PyObject* text = PyUnicode_DecodeUTF8(message.data(), Py_ssize_t(message.size()), "replace");
+        PyObject* text =
+            PyUnicode_DecodeUTF8(message.data(), Py_ssize_t(message.size()), "replace");
         if (text == nullptr) return;
         PyErr_SetObject(type, text);
         Py_DECREF(text);

@@ -114,7 +114,7 @@ PyObject* member(PyObject* dict, const char* key) {
 PyObject* relations_to_python(std::vector<ManifestRelation> relations) {
     Ref list(PyList_New(Py_ssize_t(relations.size())));
     if (!list) return nullptr;
-    static const char* const key_names[] = {"unique_id",     "name",        "relation_name",
+    static const char* const key_names[] = {"unique_id",     "name",         "relation_name",
                                             "resource_type", "package_name", "source_name",
                                             "pii_columns",   "parents",      "path"};
     // The same nine key objects serve every dict of the call.

@@ -62,9 +62,20 @@ std::size_t count_chars(std::string_view s) {
 
 bool is_white_space(char32_t c) {
     switch (c) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-        case 0x202F: case 0x205F: case 0x3000:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return c >= 0x2000 && c <= 0x200A;
@@ -129,8 +140,8 @@ std::string to_lower(std::string_view s) {
     std::string out(s.size() + 16, '\0');
     for (;;) {
         status = U_ZERO_ERROR;
-        const int32_t n = ucasemap_utf8ToLower(map.get(), out.data(), int32_t(out.size()),
-                                               s.data(), int32_t(s.size()), &status);
+        const int32_t n = ucasemap_utf8ToLower(map.get(), out.data(), int32_t(out.size()), s.data(),
+                                               int32_t(s.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(std::size_t(n), '\0');
             continue;
@@ -155,7 +166,8 @@ bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
 }
 
 bool starts_with_ignore_ascii_case(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && equals_ignore_ascii_case(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() &&
+           equals_ignore_ascii_case(s.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace quarn::text

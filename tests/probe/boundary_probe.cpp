@@ -41,7 +41,14 @@ PyMethodDef probe_methods[] = {
 };
 
 PyModuleDef probe_module = {
-    PyModuleDef_HEAD_INIT, "_boundary_probe", "", 0, probe_methods, nullptr, nullptr, nullptr,
+    PyModuleDef_HEAD_INIT,
+    "_boundary_probe",
+    "",
+    0,
+    probe_methods,
+    nullptr,
+    nullptr,
+    nullptr,
     nullptr,
 };
 

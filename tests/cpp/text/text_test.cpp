@@ -14,7 +14,7 @@ TEST(Trim, RemovesUnicodeWhiteSpaceOnly) {
         {"\t\r\n\v\fa\n", "a"},
         {"\u00a0\u3000\u2028x\u2029\u205f\u1680\u0085", "x"},
         {"\u200bx\u200b", "\u200bx\u200b"},  // zero width space is not White_Space
-        {"\ufeffx", "\ufeffx"},               // nor is the byte-order mark
+        {"\ufeffx", "\ufeffx"},              // nor is the byte-order mark
         {"   ", ""},
         {"", ""},
         {"\xff ", "\xff"},  // invalid bytes are kept and never read past
@@ -28,9 +28,9 @@ TEST(ToLower, FullUnicodeMappings) {
     } cases[] = {
         {"ABC_def", "abc_def"},
         {"ÀÉÎ", "àéî"},
-        {"\u0130", "i\u0307"},       // capital I with dot: full mapping, two code points
-        {"ΟΔΟΣ", "οδος"},            // final sigma
-        {"ΣΑ", "σα"},                // non-final sigma
+        {"\u0130", "i\u0307"},             // capital I with dot: full mapping, two code points
+        {"ΟΔΟΣ", "οδος"},                  // final sigma
+        {"ΣΑ", "σα"},                      // non-final sigma
         {"\xef\xbc\xa1", "\xef\xbd\x81"},  // fullwidth A
     };
     for (const auto& c : cases) EXPECT_EQ(to_lower(c.in), c.out) << c.in;
