@@ -1,6 +1,6 @@
 // PNG decoding to RGBA: chunk walk with CRC rules, zlib streaming inflate,
 // row unfiltering, Adam7 and expansion of every colour type to 8-bit RGBA.
-// Tests: tests/cpp/imagediff/decode_test.cpp, tests/test_diff_png.py.
+// Tests: tests/test_diff_png.py.
 //
 // Why our own layer and not a PNG library: see docs/imagediff.md.
 

@@ -1,6 +1,6 @@
 // The image diff: both images decoded, compared and painted in one pass over
 // the canvas, then encoded.
-// Tests: tests/test_diff_png.py, tests/cpp/imagediff/diff_test.cpp.
+// Tests: tests/test_diff_png.py.
 
 #include <algorithm>
 #include <array>
