@@ -51,8 +51,6 @@ Cache::~Cache() {
     t_cache_gone = true;
 }
 
-std::size_t class_of(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
-
 }  // namespace
 
 #ifdef QUARN_NODE_POOL_OFF
@@ -62,6 +60,10 @@ void node_release(void* block, std::size_t) noexcept { ::operator delete(block);
 void node_cache_trim() noexcept {}
 
 #else
+
+namespace {
+std::size_t class_of(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+}  // namespace
 
 void* node_allocate(std::size_t size) {
     std::size_t k = class_of(size);
