@@ -1,5 +1,9 @@
 #include "python/relations.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "python/arguments.hpp"
 #include "python/boundary.hpp"
 #include "python/once.hpp"
@@ -42,11 +46,29 @@ void raise_not_sequence(PyObject* value) {
     raise_not_instance(value, PyBytes_AsString(utf8_name.get()));
 }
 
-bool read_relation_map(PyObject* item, RelationMap& map) {
+// The six keys a relation is built from, and where each one's text goes.
+struct KeptKey {
+    const char* key;
+    std::optional<std::string> RelationTexts::*field;
+};
+constexpr KeptKey kKeptKeys[] = {
+    {"unique_id", &RelationTexts::unique_id},
+    {"name", &RelationTexts::name},
+    {"relation_name", &RelationTexts::relation_name},
+    {"resource_type", &RelationTexts::resource_type},
+    {"package_name", &RelationTexts::package_name},
+    {"source_name", &RelationTexts::source_name},
+};
+
+// Walks one mapping: every key must be a str and every value a str or None,
+// and the texts of the six kept keys are copied out. No Python code runs
+// during the walk, so the views taken here are not used past it.
+bool read_relation_map(PyObject* item, RelationTexts& texts) {
     if (!PyDict_Check(item)) {
         raise_not_instance(item, "dict");
         return false;
     }
+    unsigned seen = 0;  // one bit per kept key: a repeated key does not count
     Py_ssize_t pos = 0;
     PyObject *key = nullptr, *value = nullptr;
     while (PyDict_Next(item, &pos, &key, &value)) {
@@ -57,10 +79,19 @@ bool read_relation_map(PyObject* item, RelationMap& map) {
             value_text = str_utf8(value);
             if (!value_text) return false;
         }
-        map.emplace_back(*key_text, value_text);
+        for (unsigned i = 0; i < std::size(kKeptKeys); ++i) {
+            if (*key_text != kKeptKeys[i].key) continue;
+            if ((seen & (1u << i)) == 0 && value_text) texts.*kKeptKeys[i].field = *value_text;
+            seen |= 1u << i;
+            break;
+        }
     }
     return true;
 }
+
+// Room set aside from a sequence's claimed length: a length is only a hint,
+// and a sequence that claims billions of items may hold none.
+constexpr Py_ssize_t kMostItemsReservedFromHint = 1024;
 
 std::optional<std::vector<ManifestRelation>> read_relations(PyObject* member) {
     if (PyUnicode_Check(member)) {
@@ -72,29 +103,25 @@ std::optional<std::vector<ManifestRelation>> read_relations(PyObject* member) {
         return std::nullopt;
     }
     // Every item is checked for its shape before any required key is looked
-    // for. The items are held so that the texts borrowed from them stay valid.
-    std::vector<Ref> items;
-    std::vector<RelationMap> maps;
+    // for, so the texts of all items are kept until the sequence ends.
+    std::vector<RelationTexts> mappings;
     const Py_ssize_t hint = PySequence_Size(member);
     if (hint < 0) {
         PyErr_Clear();
     } else {
-        items.reserve(std::size_t(hint));
-        maps.reserve(std::size_t(hint));
+        mappings.reserve(std::size_t(std::min(hint, kMostItemsReservedFromHint)));
     }
     Ref iterator(PyObject_GetIter(member));
     if (!iterator) return std::nullopt;
     while (Ref item{PyIter_Next(iterator.get())}) {
-        maps.emplace_back().reserve(8);
-        if (!read_relation_map(item.get(), maps.back())) return std::nullopt;
-        items.push_back(std::move(item));
+        if (!read_relation_map(item.get(), mappings.emplace_back())) return std::nullopt;
     }
     if (PyErr_Occurred()) return std::nullopt;
 
     std::vector<ManifestRelation> relations;
-    relations.reserve(maps.size());
-    for (const auto& map : maps) {
-        auto relation = relation_from_python_map(map);
+    relations.reserve(mappings.size());
+    for (auto& texts : mappings) {
+        auto relation = relation_from_python_map(std::move(texts));
         if (!relation) return std::nullopt;
         relations.push_back(std::move(*relation));
     }
@@ -142,28 +169,20 @@ PyObject* relations_to_python(std::vector<ManifestRelation> relations) {
     return list.release();
 }
 
-std::optional<ManifestRelation> relation_from_python_map(const RelationMap& map) {
-    auto find = [&](std::string_view key) -> const std::optional<std::string_view>* {
-        for (const auto& entry : map)
-            if (entry.first == key) return &entry.second;
-        return nullptr;
-    };
+std::optional<ManifestRelation> relation_from_python_map(RelationTexts&& texts) {
     ManifestRelation relation;
     std::string* required[] = {&relation.unique_id, &relation.name, &relation.relation_name,
                                &relation.resource_type};
-    const char* required_keys[] = {"unique_id", "name", "relation_name", "resource_type"};
     for (int i = 0; i < 4; ++i) {
-        const auto* value = find(required_keys[i]);
-        if (value == nullptr || !*value) {
-            PyErr_Format(PyExc_ValueError, "manifest relation missing %s", required_keys[i]);
+        auto& text = texts.*kKeptKeys[i].field;
+        if (!text) {
+            PyErr_Format(PyExc_ValueError, "manifest relation missing %s", kKeptKeys[i].key);
             return std::nullopt;
         }
-        required[i]->assign(**value);
+        *required[i] = std::move(*text);
     }
-    if (const auto* value = find("package_name"); value != nullptr && *value)
-        relation.package_name.emplace(**value);
-    if (const auto* value = find("source_name"); value != nullptr && *value)
-        relation.source_name.emplace(**value);
+    relation.package_name = std::move(texts.package_name);
+    relation.source_name = std::move(texts.source_name);
     return relation;
 }
 

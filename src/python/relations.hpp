@@ -4,8 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "models/models.hpp"
@@ -21,14 +19,23 @@ PyObject* relations_to_python(std::vector<ManifestRelation> relations);
 // with the Python error set at the first problem.
 std::optional<DbtManifest> manifest_from_python(PyObject* manifest);
 
-// One relation mapping already read as text keys to optional texts (None is
-// an absent text), in the dict's order; the texts are borrowed from the str
-// objects for the length of the call.
-using RelationMap = std::vector<std::pair<std::string_view, std::optional<std::string_view>>>;
+// What one relation mapping gives, copied out of its str objects as the dict
+// is walked: nothing of it points into Python objects, so it stays valid
+// whatever Python code runs afterwards (a sequence's __getitem__ or __iter__,
+// another thread rewriting the dict meanwhile). Absent keys and None values
+// are both nullopt; the first key of each name in the dict's order counts.
+struct RelationTexts {
+    std::optional<std::string> unique_id;
+    std::optional<std::string> name;
+    std::optional<std::string> relation_name;
+    std::optional<std::string> resource_type;
+    std::optional<std::string> package_name;
+    std::optional<std::string> source_name;
+};
 
-// The relation a mapping describes; nullopt with ValueError
-// "manifest relation missing <key>" set for a required key that is absent or
-// None.
-std::optional<ManifestRelation> relation_from_python_map(const RelationMap& map);
+// The relation a mapping describes (its texts are moved out); nullopt with
+// ValueError "manifest relation missing <key>" set for a required key that is
+// absent or None.
+std::optional<ManifestRelation> relation_from_python_map(RelationTexts&& texts);
 
 }  // namespace quarn::python
