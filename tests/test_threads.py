@@ -177,6 +177,7 @@ def run_race(seconds):
     env = dict(os.environ, PYTHONMALLOC="malloc")
     return subprocess.run(
         [sys.executable, "-c", RACE_SCRIPT, str(seconds)],
+        check=False,
         capture_output=True,
         text=True,
         timeout=seconds + 120,
