@@ -16,26 +16,8 @@ namespace quarn::python {
 PyObject* relations_to_python(std::vector<ManifestRelation> relations);
 
 // The manifest mapping given to resolve_refs, read member by member; nullopt
-// with the Python error set at the first problem.
+// with the Python error set at the first problem. The relations own their
+// texts: nothing of them points into the Python objects read.
 std::optional<DbtManifest> manifest_from_python(PyObject* manifest);
-
-// What one relation mapping gives, copied out of its str objects as the dict
-// is walked: nothing of it points into Python objects, so it stays valid
-// whatever Python code runs afterwards (a sequence's __getitem__ or __iter__,
-// another thread rewriting the dict meanwhile). Absent keys and None values
-// are both nullopt; the first key of each name in the dict's order counts.
-struct RelationTexts {
-    std::optional<std::string> unique_id;
-    std::optional<std::string> name;
-    std::optional<std::string> relation_name;
-    std::optional<std::string> resource_type;
-    std::optional<std::string> package_name;
-    std::optional<std::string> source_name;
-};
-
-// The relation a mapping describes (its texts are moved out); nullopt with
-// ValueError "manifest relation missing <key>" set for a required key that is
-// absent or None.
-std::optional<ManifestRelation> relation_from_python_map(RelationTexts&& texts);
 
 }  // namespace quarn::python
