@@ -156,7 +156,7 @@ def long_relation(index):
 
 def overwrite_with_short_strs(mapping):
     for key in list(mapping):
-        mapping[key] = "Q" * len(key[:7])
+        mapping[key] = f"Q{len(key)}"  # a new str, freeing the one read
 
 
 class RewritesOnGetitem:
@@ -191,15 +191,15 @@ class RewritesOnIter(RewritesOnGetitem):
 
 @pytest.mark.parametrize("sequence_type", [RewritesOnGetitem, RewritesOnIter])
 def test_mappings_rewritten_after_reading_keep_the_texts_read(sequence_type):
-    sources = sequence_type(3)
-    sql = "{{ ref('r0') }} {{ ref('r1') }} {{ ref('r2') }}"
-    nodes = sequence_type(3)
-    result = _core.resolve_refs(sql, manifest(nodes=nodes, sources=sources))
     tail = "x" * 600
-    assert result["sql"] == f"db.r0_{tail} db.r1_{tail} db.r2_{tail}"
-    assert result["missing_refs"] == []
+    sql = f"{{{{ ref('r0') }}}} {{{{ ref('r1') }}}} {{{{ source('s{tail}', 'r1') }}}}"
+    nodes, sources = sequence_type(3), sequence_type(3)
+    result = _core.resolve_refs(sql, manifest(nodes=nodes, sources=sources))
+    assert result["sql"] == f"db.r0_{tail} db.r1_{tail} db.r1_{tail}"
+    assert result["missing_refs"] == result["missing_sources"] == []
     # Every mapping but the last was rewritten during the call.
-    assert [m["name"] for m in nodes.handed] == ["QQQQ", "QQQQ", "r2"]
+    assert [m["name"] for m in nodes.handed] == ["Q4", "Q4", "r2"]
+    assert [m["source_name"] for m in sources.handed] == ["Q11", "Q11", f"s{tail}"]
 
 
 # A length is only a hint for the room set aside; the items are what counts.
