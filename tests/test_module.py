@@ -310,3 +310,13 @@ def test_internal_failure_becomes_the_dedicated_base_exception(boundary_probe, p
     # The process goes on and the next call works.
     assert boundary_probe.return_normally() is None
     assert boundary_probe.panic_type() is panic
+
+
+@pytest.mark.parametrize(
+    ("argument", "message"), [(None, "out of memory"), (1, "a buffer of 2^50 bytes")]
+)
+def test_memory_that_cannot_be_had_becomes_memory_error(boundary_probe, argument, message):
+    with pytest.raises(MemoryError) as info:
+        boundary_probe.throw_out_of_memory(argument)
+    assert info.value.args == (message,)
+    assert boundary_probe.return_normally() is None
