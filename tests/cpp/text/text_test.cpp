@@ -36,6 +36,23 @@ TEST(ToLower, FullUnicodeMappings) {
     for (const auto& c : cases) EXPECT_EQ(to_lower(c.in), c.out) << c.in;
 }
 
+// Texts too long for ICU's int32_t lengths are lower-cased in pieces, cut after
+// a byte that ends the context of a final sigma: wherever the cuts fall, the
+// result must be the one of the whole text. (Runs of letters and case-ignorable
+// marks here are at most 11 bytes, so every piece of 12 bytes or more holds a
+// place to cut.)
+TEST(ToLower, InPiecesAsInOneText) {
+    const std::string texts[] = {
+        "ΟΔΟΣ ΣΑ ΟΔΟΣ,ΣΑ 1ΟΔΟΣ2 ΑΣ'Σ ΣΣΣ \u0130\u0130Ä x ΑΣ",
+        "ΑΣ:ΣΑ ΑΣ^Β ΑΣ`Γ ΑΣΣ ΑΣ9Δ ΟΔΟΣ-ΣΑ",
+        "ÀÉÎ 😀ΣΣ 😀ΑΣ ΣΣ😀",
+    };
+    for (const std::string& text : texts)
+        for (std::size_t piece = 12; piece < 40; ++piece)
+            EXPECT_EQ(detail::to_lower_in_pieces(text, piece), to_lower(text))
+                << text << " in pieces of " << piece;
+}
+
 TEST(AsciiCase, IgnoresAsciiCaseOnly) {
     EXPECT_TRUE(equals_ignore_ascii_case("VisuALise", "visualise"));
     EXPECT_FALSE(equals_ignore_ascii_case("É", "é"));
