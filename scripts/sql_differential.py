@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Generated SQL through the engine and the reference parser (sqloxide), at scale.
+
+For each area and dialect, generates COUNT texts from SEED (every text has its own
+seed, "SEED:area:dialect:index", so any one can be made again), compares the two
+parsers on each, sorts the differences into families (shrinking each new one to a
+short example) and prints, per area and dialect, texts generated, both-read,
+agreements and the differences per group, then the families with their counts and
+one short example each.
+
+Groups: a = the engine refuses what the reference reads; b = the engine reads what
+the reference refuses; c = both refuse with different error texts; d = both read one
+query and sql_columns / sql_selects_star / has_order_by differ.
+
+Run against a build:
+    PYTHONPATH=build-dev/python python3 scripts/sql_differential.py \\
+        --seed 1 --count 10000 --dialect all --area all --markdown inventory.md
+"""
+
+from __future__ import annotations
+
+import argparse
+import json
+import sys
+import time
+from collections import defaultdict
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+
+import sqlgen
+from sqlgen.known import known_for
+
+
+def parse_args(argv):
+    ap = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
+    ap.add_argument("--seed", default="1", help="seed of the run (any text)")
+    ap.add_argument("--count", type=int, default=1000, help="texts per area and dialect")
+    ap.add_argument("--start", type=int, default=0, help="index of the first text")
+    ap.add_argument(
+        "--dialect", action="append", help="generic, duckdb, bigquery, snowflake or all"
+    )
+    ap.add_argument("--area", action="append", help="expressions, queries, statements or all")
+    ap.add_argument("--show", type=int, default=60, help="families listed per area and dialect")
+    ap.add_argument("--constructs", action="store_true", help="also print per-construct rates")
+    ap.add_argument("--markdown", help="write the inventory of families to this file")
+    ap.add_argument("--json", help="write every family with its counts to this file")
+    ap.add_argument("--shrink-budget", type=int, default=400, help="comparisons per shrink")
+    return ap.parse_args(argv)
+
+
+def pick(values, allowed, name):
+    if not values or "all" in values:
+        return list(allowed)
+    for v in values:
+        if v not in allowed:
+            sys.exit(f"unknown {name} {v!r}; one of {', '.join(allowed)} or all")
+    return values
+
+
+def known_mark(stats, dialect):
+    """'known' when every construct of the family's example is covered by a known
+    difference listed for the dialect."""
+    covered = [n for n in stats.family.names if known_for(n, dialect) is not None]
+    return "known" if covered else "NEW"
+
+
+def print_tally(t, show):
+    print(
+        f"\n== {t.area} / {t.dialect}: {t.texts} texts, both read {t.both_read}, "
+        f"agree {t.agree} ({100.0 * t.agree / max(t.texts, 1):.1f}%), "
+        + ", ".join(f"{g} {t.groups[g]}" for g in "abcd")
+    )
+    fams = sorted(t.families.values(), key=lambda s: (-s.count, s.family.key))
+    for s in fams[:show]:
+        print(f"  {s.count:6d}  [{known_mark(s, t.dialect)}] {s.family.key}")
+        print(f"          e.g. {s.example}")
+        print(f"          reference {s.reference}")
+        print(f"          engine    {s.engine}")
+    if len(fams) > show:
+        print(f"  ... {len(fams) - show} more families")
+
+
+def print_constructs(t):
+    print(f"\n-- constructs, {t.area} / {t.dialect}: texts, reference reads, agree")
+    for name, cs in sorted(t.per_construct.items()):
+        print(
+            f"  {name:40s} {cs.texts:6d} {100.0 * cs.reference_reads / cs.texts:5.1f}% "
+            f"{100.0 * cs.agree / cs.texts:5.1f}%"
+        )
+
+
+def inventory(tallies, args):
+    """Families across dialects, per area and group."""
+    lines = [
+        "# Generated differential: families of differences",
+        "",
+        f"Seed {args.seed}, {args.count} texts per area and dialect (scripts/sql_differential.py).",
+        "",
+        "| area | dialect | texts | both read | agree | a | b | c | d | families |",
+        "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    for t in tallies:
+        lines.append(
+            f"| {t.area} | {t.dialect} | {t.texts} | {t.both_read} | {t.agree} | "
+            + " | ".join(str(t.groups[g]) for g in "abcd")
+            + f" | {len(t.families)} |"
+        )
+    merged = defaultdict(dict)  # (area, key) -> dialect -> stats
+    for t in tallies:
+        for key, s in t.families.items():
+            merged[(t.area, key)][t.dialect] = s
+    for area in sqlgen.AREAS:
+        rows = [(k, v) for (a, k), v in merged.items() if a == area]
+        if not rows:
+            continue
+        lines += ["", f"## {area}"]
+        for group, title in sqlgen.GROUPS.items():
+            grows = [(k, v) for k, v in rows if k.startswith(group)]
+            if not grows:
+                continue
+            grows.sort(key=lambda kv: -sum(s.count for s in kv[1].values()))
+            lines += [
+                "",
+                f"### ({group}) {title}",
+                "",
+                "| family | G | D | B | S | example (dialect) | reference | engine |",
+                "|---|---:|---:|---:|---:|---|---|---|",
+            ]
+            for key, per in grows:
+                counts = [str(per[d].count) if d in per else "" for d in sqlgen.DIALECTS]
+                d0 = max(per, key=lambda d: per[d].count)
+                s = per[d0]
+                cells = [
+                    key.split(": ", 1)[1],
+                    *counts,
+                    f"`{s.example}` ({d0})",
+                    s.reference,
+                    s.engine,
+                ]
+                lines.append("| " + " | ".join(c.replace("|", "\\|") for c in cells) + " |")
+    Path(args.markdown).write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def main(argv=None):
+    args = parse_args(argv)
+    dialects = pick(args.dialect, sqlgen.DIALECTS, "dialect")
+    areas = pick(args.area, sqlgen.AREAS, "area")
+    diff = sqlgen.Differential(shrink_budget=args.shrink_budget)
+    tallies = []
+    print(
+        f"{'area':12s} {'dialect':10s} {'texts':>6s} {'both':>6s} {'agree':>6s}"
+        f" {'a':>5s} {'b':>5s} {'c':>5s} {'d':>5s} {'fams':>5s} {'secs':>6s}"
+    )
+    for area in areas:
+        for dialect in dialects:
+            t0 = time.time()
+            t = diff.run(area, dialect, args.seed, args.count, args.start)
+            tallies.append(t)
+            print(
+                f"{area:12s} {dialect:10s} {t.texts:6d} {t.both_read:6d} {t.agree:6d} "
+                + " ".join(f"{t.groups[g]:5d}" for g in "abcd")
+                + f" {len(t.families):5d} {time.time() - t0:6.1f}",
+                flush=True,
+            )
+    for t in tallies:
+        print_tally(t, args.show)
+        if args.constructs:
+            print_constructs(t)
+    if args.markdown:
+        inventory(tallies, args)
+    if args.json:
+        out = [
+            {
+                "area": t.area,
+                "dialect": t.dialect,
+                "family": key,
+                "count": s.count,
+                "example": s.example,
+                "first_text": s.first_text,
+                "reference": s.reference,
+                "engine": s.engine,
+            }
+            for t in tallies
+            for key, s in t.families.items()
+        ]
+        Path(args.json).write_text(json.dumps(out, indent=1, ensure_ascii=False), "utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

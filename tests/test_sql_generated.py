@@ -1,0 +1,137 @@
+"""Generated SQL: the engine against the reference parser (sqloxide) on a fixed-seed
+slice of the generator in tests/sqlgen (the long runs are scripts/sql_differential.py).
+
+Every generated text must get the same verdict from both, the same error text when
+both refuse, and the same facts (sql_columns, sql_selects_star, has_order_by) when
+both read one query, unless it holds a construct listed in
+sqlgen.known.KNOWN_DIFFERENCES for its dialect. A listed family that agrees on every
+text only it exempts fails the test, so that the list shrinks as the engine grows.
+"""
+
+import importlib.metadata
+from collections import defaultdict
+
+import pytest
+
+sqloxide = pytest.importorskip("sqloxide")
+
+import sqlgen
+from sqlgen.compare import Comparer, Outcome, Verdict
+from sqlgen.known import KNOWN_DIFFERENCES, exempting, unregistered_keys
+from sqlgen.minimise import family_of, shrink
+from sqlgen.tree import constructs, render
+
+SEED = "ci"
+PER_AREA = 120  # texts per area and dialect
+# A listed family is called stale when it agrees on at least this many texts that
+# only it exempts (and on every such text).
+STALE_AFTER = 3
+# The reference version the known differences were recorded against.
+REFERENCE_VERSION = "0.61"
+
+
+def reference_version_matches():
+    return importlib.metadata.version("sqloxide").startswith(REFERENCE_VERSION)
+
+
+@pytest.fixture(scope="module")
+def slice_results():
+    """(dialect, area, text, outcome, keys exempting it) for every text of the slice."""
+    if not reference_version_matches():
+        pytest.skip("the known differences were recorded against sqloxide " + REFERENCE_VERSION)
+    compare = Comparer()
+    out = []
+    for dialect in sqlgen.DIALECTS:
+        for area in sqlgen.AREAS:
+            for i in range(PER_AREA):
+                tree = sqlgen.generate(area, dialect, sqlgen.seed_of(SEED, area, dialect, i))
+                text = render(tree)
+                out.append(
+                    (dialect, area, tree, text, compare(text, dialect), exempting(tree, dialect))
+                )
+    return out
+
+
+def describe(outcome):
+    def side(v):
+        if not v.ok:
+            return f"refuses: {v.error}"
+        return "reads" + (f", facts {v.facts}" if v.facts is not None else "")
+
+    return f"reference {side(outcome.reference)}; engine {side(outcome.engine)}"
+
+
+@pytest.mark.parametrize("dialect", sqlgen.DIALECTS)
+def test_generated_texts_agree_outside_known_differences(slice_results, dialect):
+    rows = [r for r in slice_results if r[0] == dialect]
+    unexplained = [r for r in rows if r[4].group is not None and not r[5]]
+    agree = sum(r[4].group is None for r in rows)
+    print(f"{dialect}: {len(rows)} texts, {agree} agree, {sum(bool(r[5]) for r in rows)} exempted")
+    report = [
+        f"[{r[1]}] group {r[4].group} {r[4].detail}: {r[3]}\n    {describe(r[4])}"
+        for r in unexplained[:15]
+    ]
+    assert not unexplained, f"{len(unexplained)} unexplained differences:\n" + "\n".join(report)
+
+
+def test_known_differences_still_differ(slice_results):
+    """A family listed as known that agrees on every text only it exempts is stale."""
+    seen = defaultdict(lambda: [0, 0])  # (key, dialect) -> [texts, differing]
+    for dialect, _, _, _, outcome, keys in slice_results:
+        if len(keys) == 1:
+            seen[(keys[0], dialect)][0] += 1
+            seen[(keys[0], dialect)][1] += outcome.group is not None
+    stale = sorted(
+        f"{key} in {dialect} ({texts} texts)"
+        for (key, dialect), (texts, differing) in seen.items()
+        if texts >= STALE_AFTER and differing == 0
+    )
+    assert not stale, "listed as known but agreeing, remove from the table: " + ", ".join(stale)
+
+
+def test_known_table_names_constructs():
+    assert unregistered_keys() == []
+    for key, known in KNOWN_DIFFERENCES.items():
+        assert known.dialects, key
+        assert known.reason, key
+
+
+def test_generation_is_reproducible_from_the_seed():
+    for area in sqlgen.AREAS:
+        seed = sqlgen.seed_of("r", area, "duckdb", 7)
+        assert render(sqlgen.generate(area, "duckdb", seed)) == render(
+            sqlgen.generate(area, "duckdb", seed)
+        )
+    texts = {
+        render(sqlgen.generate("queries", "generic", sqlgen.seed_of(1, "queries", "generic", i)))
+        for i in range(50)
+    }
+    assert len(texts) > 40  # different seeds make different texts
+
+
+def fake_outcome(differs):
+    ok = Verdict(True)
+    return Outcome(ok, Verdict(False, "x") if differs else ok, "a" if differs else None)
+
+
+@pytest.mark.parametrize("marker", ["NORMALIZED", "OVERLAY(", "::"])
+def test_shrinking_keeps_the_difference_and_drops_the_rest(marker):
+    """With a stand-in comparison that differs exactly when a text holds `marker`, a
+    generated text shrinks to a shorter one that still holds it, and the family names
+    the construct that wrote it."""
+    check = lambda text: fake_outcome(marker in text)
+    found = 0
+    for i in range(3000):
+        tree = sqlgen.generate("expressions", "generic", sqlgen.seed_of("s", "e", "g", i), 0)
+        text = render(tree)
+        if marker not in text or len(text) < 60:
+            continue
+        small = shrink(tree, "generic", check, check(text))
+        assert marker in render(small)
+        assert len(render(small)) < len(text)
+        names = family_of(small, check(text)).names
+        assert names and constructs(small) >= set(names)
+        found += 1
+        if found == 3:
+            break
+    assert found == 3
