@@ -29,7 +29,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
 
 import sqlgen
-from sqlgen.known import known_for
+from sqlgen.known import family_is_known
 
 
 def parse_args(argv):
@@ -61,10 +61,8 @@ def pick(values, allowed, name):
 
 
 def known_mark(stats, dialect):
-    """'known' when every construct of the family's example is covered by a known
-    difference listed for the dialect."""
-    covered = [n for n in stats.family.names if known_for(n, dialect) is not None]
-    return "known" if covered else "NEW"
+    """'known' when the family is covered by a known difference listed for the dialect."""
+    return "known" if family_is_known(stats.family, dialect) else "NEW"
 
 
 def print_tally(t, show):
@@ -75,7 +73,8 @@ def print_tally(t, show):
     )
     fams = sorted(t.families.values(), key=lambda s: (-s.count, s.family.key))
     for s in fams[:show]:
-        print(f"  {s.count:6d}  [{known_mark(s, t.dialect)}] {s.family.key}")
+        broken = f" ({s.broken} broken)" if s.broken else ""
+        print(f"  {s.count:6d}  [{known_mark(s, t.dialect)}] {s.family.key}{broken}")
         print(f"          e.g. {s.example}")
         print(f"          reference {s.reference}")
         print(f"          engine    {s.engine}")
@@ -177,7 +176,14 @@ def main(argv=None):
                 "area": t.area,
                 "dialect": t.dialect,
                 "family": key,
+                "group": s.family.group,
+                "detail": s.family.detail,
+                "names": list(s.family.names),
+                "placed": s.family.placed,
+                "context": list(s.family.context),
+                "side": s.family.side,
                 "count": s.count,
+                "broken": s.broken,
                 "example": s.example,
                 "first_text": s.first_text,
                 "reference": s.reference,

@@ -3,9 +3,10 @@ slice of the generator in tests/sqlgen (the long runs are scripts/sql_differenti
 
 Every generated text must get the same verdict from both, the same error text when
 both refuse, and the same facts (sql_columns, sql_selects_star, has_order_by) when
-both read one query, unless it holds a construct listed in
-sqlgen.known.KNOWN_DIFFERENCES for its dialect. A listed family that agrees on every
-text only it exempts fails the test, so that the list shrinks as the engine grows.
+both read one query, unless its difference lies at a construct listed in
+sqlgen.known.KNOWN_DIFFERENCES for its dialect. A listed family that occurs in the
+slice but explains none of its differences fails the test, so that the list shrinks as
+the engine grows.
 """
 
 import importlib.metadata
@@ -17,14 +18,14 @@ sqloxide = pytest.importorskip("sqloxide")
 
 import sqlgen
 from sqlgen.compare import Comparer, Outcome, Verdict
-from sqlgen.known import KNOWN_DIFFERENCES, exempting, unregistered_keys
-from sqlgen.minimise import family_of, shrink
+from sqlgen.known import BROKEN, KNOWN_DIFFERENCES, exempting, known_for, unregistered_keys
+from sqlgen.minimise import broken_owner, family_of, shrink
 from sqlgen.tree import constructs, render
 
 SEED = "ci"
 PER_AREA = 120  # texts per area and dialect
-# A listed family is called stale when it agrees on at least this many texts that
-# only it exempts (and on every such text).
+# A listed family is called stale when it occurs in at least this many texts of the
+# slice and explains the difference of none of them.
 STALE_AFTER = 3
 # The reference version the known differences were recorded against.
 REFERENCE_VERSION = "0.61"
@@ -36,7 +37,8 @@ def reference_version_matches():
 
 @pytest.fixture(scope="module")
 def slice_results():
-    """(dialect, area, text, outcome, keys exempting it) for every text of the slice."""
+    """(dialect, area, tree, text, outcome, known keys explaining its difference) for
+    every text of the slice."""
     if not reference_version_matches():
         pytest.skip("the known differences were recorded against sqloxide " + REFERENCE_VERSION)
     compare = Comparer()
@@ -46,9 +48,9 @@ def slice_results():
             for i in range(PER_AREA):
                 tree = sqlgen.generate(area, dialect, sqlgen.seed_of(SEED, area, dialect, i))
                 text = render(tree)
-                out.append(
-                    (dialect, area, tree, text, compare(text, dialect), exempting(tree, dialect))
-                )
+                outcome = compare(text, dialect)
+                keys = exempting(tree, outcome, dialect)
+                out.append((dialect, area, tree, text, outcome, keys))
     return out
 
 
@@ -75,18 +77,24 @@ def test_generated_texts_agree_outside_known_differences(slice_results, dialect)
 
 
 def test_known_differences_still_differ(slice_results):
-    """A family listed as known that agrees on every text only it exempts is stale."""
-    seen = defaultdict(lambda: [0, 0])  # (key, dialect) -> [texts, differing]
-    for dialect, _, _, _, outcome, keys in slice_results:
-        if len(keys) == 1:
-            seen[(keys[0], dialect)][0] += 1
-            seen[(keys[0], dialect)][1] += outcome.group is not None
+    """A listed family that occurs in the slice but explains no difference there is stale."""
+    occurs = defaultdict(int)  # (key, dialect) -> texts holding it
+    explains = defaultdict(int)  # (key, dialect) -> differences it explains
+    for dialect, _, tree, _, _, keys in slice_results:
+        held = set(constructs(tree))
+        if broken_owner(tree) is not None:
+            held |= {c + BROKEN for c in held}
+        for key in held:
+            if known_for(key, dialect) is not None:
+                occurs[(key, dialect)] += 1
+        for key in keys:
+            explains[(key, dialect)] += 1
     stale = sorted(
-        f"{key} in {dialect} ({texts} texts)"
-        for (key, dialect), (texts, differing) in seen.items()
-        if texts >= STALE_AFTER and differing == 0
+        f"{key} in {dialect} ({n} texts)"
+        for (key, dialect), n in occurs.items()
+        if n >= STALE_AFTER and explains[(key, dialect)] == 0
     )
-    assert not stale, "listed as known but agreeing, remove from the table: " + ", ".join(stale)
+    assert not stale, "listed as known but explaining nothing, remove: " + ", ".join(stale)
 
 
 def test_known_table_names_constructs():

@@ -4,7 +4,7 @@ Modules:
   tree         derivation trees of generated texts: rendering, broken variants, edits
   registry     the registry of constructs and the generation context
   lexicon      the names and literals texts are made of
-  types, expressions, items, tables, queries, statement_parts, statements_*
+  types, expressions, calls, items, tables, queries, statement_parts, statements_*
                the constructs, one module per part of the grammar
   areas        the three areas (expressions, queries, statements) and one text's generation
   compare      one text through both parsers, and the group of their difference
@@ -15,6 +15,7 @@ Modules:
 
 # Importing a module of constructs registers them.
 from . import (  # noqa: F401
+    calls,
     expressions,
     items,
     queries,

@@ -7,8 +7,8 @@ from dataclasses import dataclass, field
 
 from .areas import generate, seed_of
 from .compare import Comparer, Outcome
-from .minimise import Family, family_of, same_difference, shrink, strip
-from .tree import Node, constructs, render
+from .minimise import Family, family_of, place, same_difference, shrink, strip
+from .tree import Node, constructs, mutated, render
 
 # How many known families of the same group a new difference is tried against before
 # it is shrunk on its own.
@@ -19,6 +19,7 @@ ATTRIBUTION_TRIES = 8
 class FamilyStats:
     family: Family
     count: int = 0
+    broken: int = 0  # how many of the texts were broken variants
     example: str = ""  # the shrunk text
     first_text: str = ""  # the generated text it was shrunk from
     reference: str = ""  # the two sides on the shrunk text, for the report
@@ -41,6 +42,7 @@ class Tally:
     agree: int = 0
     groups: Counter = field(default_factory=Counter)
     families: dict = field(default_factory=dict)  # key -> FamilyStats
+    by_place: dict = field(default_factory=dict)  # (group, detail, place) -> family key
     per_construct: dict = field(default_factory=dict)  # name -> ConstructStats
 
 
@@ -62,42 +64,56 @@ class Differential:
         self.shrink_budget = shrink_budget
 
     def attribute(self, tree: Node, dialect: str, outcome: Outcome, tally: Tally) -> Family:
-        """The family of a differing text: a known family of the run whose constructs,
-        taken out, make the difference go away; otherwise the family of the shrunk text."""
-        known = sorted(
-            (
-                s
-                for s in tally.families.values()
-                if s.family.group == outcome.group and s.family.detail == outcome.detail
-            ),
-            key=lambda s: -s.count,
-        )
-        tried = 0
-        for stats in known:
-            stripped = strip(tree, stats.family, dialect)
-            if stripped is None:
-                continue
-            tried += 1
-            if not same_difference(self.compare(render(stripped), dialect), outcome):
+        """The family of a differing text. A difference with a place (see minimise)
+        joins the family first found at that place; a new place is shrunk once for its
+        example (and once more when a text that is not broken comes after a broken
+        one). A difference without a place joins a family of the run whose constructs,
+        taken out, make it go away, or else is shrunk and named by the constructs left."""
+        broken = mutated(tree) is not None
+        where = place(tree, outcome)
+        if where is not None:
+            key = tally.by_place.get((outcome.group, outcome.detail, where))
+            if key is not None:
+                stats = tally.families[key]
+                if broken or not stats.family.broken:
+                    return stats.family
+                self.describe_family(tree, dialect, outcome, stats)
                 return stats.family
-            if tried >= ATTRIBUTION_TRIES:
-                break
+        else:
+            tried = 0
+            for stats in sorted(tally.families.values(), key=lambda s: -s.count):
+                if (stats.family.group, stats.family.detail) != (outcome.group, outcome.detail):
+                    continue
+                stripped = strip(tree, stats.family, dialect)
+                if stripped is None:
+                    continue
+                tried += 1
+                if not same_difference(self.compare(render(stripped), dialect), outcome):
+                    return stats.family
+                if tried >= ATTRIBUTION_TRIES:
+                    break
+        stats = FamilyStats(None)
+        self.describe_family(tree, dialect, outcome, stats)
+        family = tally.families.setdefault(stats.family.key, stats).family
+        if where is not None:
+            tally.by_place[(outcome.group, outcome.detail, where)] = family.key
+        return family
+
+    def describe_family(self, tree: Node, dialect: str, outcome: Outcome, stats) -> None:
+        """Shrink the text and make it the family's example."""
         small = shrink(
             tree, dialect, lambda t: self.compare(t, dialect), outcome, self.shrink_budget
         )
-        family = family_of(small, outcome)
-        stats = tally.families.get(family.key)
-        if stats is None:
-            text = render(small)
-            shrunk = self.compare(text, dialect)
-            tally.families[family.key] = FamilyStats(
-                family,
-                example=text,
-                first_text=render(tree),
-                reference=describe(shrunk, "reference"),
-                engine=describe(shrunk, "engine"),
-            )
-        return family
+        text = render(small)
+        shrunk = self.compare(text, dialect)
+        family = family_of(small, shrunk)
+        if stats.family is not None and family.key != stats.family.key:
+            family = Family(**{**stats.family.__dict__, "broken": family.broken})
+        stats.family = family
+        stats.example = text
+        stats.first_text = render(tree)
+        stats.reference = describe(shrunk, "reference")
+        stats.engine = describe(shrunk, "engine")
 
     def run_one(self, tree: Node, tally: Tally) -> tuple[Outcome, Family | None]:
         dialect = tally.dialect
@@ -116,7 +132,9 @@ class Differential:
             return outcome, None
         tally.groups[outcome.group] += 1
         family = self.attribute(tree, dialect, outcome, tally)
-        tally.families[family.key].count += 1
+        stats = tally.families[family.key]
+        stats.count += 1
+        stats.broken += mutated(tree) is not None
         return outcome, family
 
     def run(self, area: str, dialect: str, seed, count: int, start: int = 0) -> Tally:

@@ -1,16 +1,14 @@
-"""Expressions (kind "expr"): names, literals, operators, calls, casts and the special forms."""
+"""Expressions (kind "expr"): names, literals, operators, subscripts and field access,
+casts, predicates, intervals. Calls and composite values are in calls.py."""
 
 from __future__ import annotations
 
 from .lexicon import (
-    AGGREGATES,
     DATE_PARTS,
     KEYWORD_COLUMNS,
     UNITS,
-    WINDOW_ONLY,
     alias,
     column,
-    function_name,
     integer,
     number,
     quote_ident,
@@ -18,7 +16,7 @@ from .lexicon import (
     string,
     table_name,
 )
-from .registry import Gen, construct
+from .registry import Gen, construct, variants
 from .tree import glued, opening, tight
 
 
@@ -77,46 +75,189 @@ def constant(g: Gen):
     return [g.choice(("TRUE", "FALSE", "NULL"))]
 
 
-@construct("expr.typed_string", "expr", weight=1.5, leaf=True)
+def token_forms(prefix: str, table: dict) -> str:
+    """Forms that are one token each: form -> (token, weight, dialect letters or None)."""
+
+    def form(token: str):
+        return lambda g: [token]
+
+    return variants(prefix, {name: (w, form(tok), d) for name, (tok, w, d) in table.items()})
+
+
+NUMBER_FORMS = token_forms(
+    "number",
+    {
+        "underscores": ("1_000", 1, "D"),
+        "hex": ("0x1F", 1, None),
+        "hex_upper": ("0XFF", 0.5, None),
+        "trailing_dot": ("1.", 1, None),
+        "exponent": ("1e-3", 1, None),
+        "leading_zeros": ("00012", 0.5, None),
+        "exponent_plus": ("12.5e+2", 0.5, None),
+    },
+)
+
+STRING_FORMS = token_forms(
+    "string",
+    {
+        "raw": ("r'a\\d'", 1, "B"),
+        "bytes": ("b'xy'", 1, "B"),
+        "raw_bytes": ("rb'z'", 0.5, "B"),
+        "triple_single": ("'''tri'''", 1, "B"),
+        "triple_double": ('"""tq"""', 0.5, "B"),
+        "double_quoted": ('"dq"', 1, "B"),
+        "escape": ("E'a\\nb'", 1, "GD"),
+        "hex": ("X'AB'", 1, None),
+        "bit": ("B'101'", 0.5, "G"),
+        "adjacent": ("'a' 'b'", 1, "D"),
+        "backslash_quote": ("'a\\'b'", 1, "BS"),
+        "dollar": ("$$dollar$$", 1, None),
+        "tagged_dollar": ("$tag$body$tag$", 0.5, "G"),
+        "national": ("N'nat'", 1, None),
+        "unicode": ("U&'d\\0061'", 0.3, "G"),
+    },
+)
+
+TYPED_STRING_FORMS = token_forms(
+    "typed_string",
+    {
+        "date": ("DATE '2031-05-04'", 2, None),
+        "timestamp": ("TIMESTAMP '2031-05-04 10:20:30'", 2, None),
+        "time": ("TIME '10:20:30'", 1, None),
+        "datetime": ("DATETIME '2031-05-04 10:20:30'", 1, "B"),
+        "timestamptz": ("TIMESTAMPTZ '2031-05-04 10:20:30+02'", 0.5, "D"),
+        "json": ("JSON '{\"k\": 1}'", 0.5, "B"),
+    },
+)
+
+PLACEHOLDER_FORMS = token_forms(
+    "placeholder",
+    {
+        "question": ("?", 1, None),
+        "question_number": ("?1", 0.5, None),
+        "dollar_number": ("$1", 1, None),
+        "dollar_name": ("$limit_v", 0.5, None),
+        "colon_name": (":name", 1, None),
+        "colon_number": (":1", 1, None),
+        "at_name": ("@p_day", 1, None),
+    },
+)
+
+SYSTEM_VARIABLE_FORMS = token_forms(
+    "system_variable",
+    {
+        "plain": ("@@row_count", 1, "GB"),
+        "dotted": ("@@session.time_zone", 1, "GB"),
+    },
+)
+
+CURRENT_FORMS = token_forms(
+    "current",
+    {
+        "date": ("CURRENT_DATE", 1, None),
+        "timestamp": ("CURRENT_TIMESTAMP", 1, None),
+        "user": ("CURRENT_USER", 1, None),
+        "session_user": ("SESSION_USER", 0.5, None),
+        "localtime": ("LOCALTIME", 0.5, None),
+        "time": ("CURRENT_TIME", 0.5, None),
+        "date_call": ("CURRENT_DATE()", 1, None),
+        "timestamp_precision": ("CURRENT_TIMESTAMP(3)", 0.5, None),
+    },
+)
+
+
+@construct("expr.number_form", "expr", weight=1, core=True, leaf=True)
+def number_form(g: Gen):
+    return [g.pick(NUMBER_FORMS)]
+
+
+@construct("expr.string_form", "expr", weight=1.5, core=True, leaf=True)
+def string_form(g: Gen):
+    return [g.pick(STRING_FORMS)]
+
+
+@construct("expr.typed_string", "expr", weight=1.5, core=True, leaf=True)
 def typed_string(g: Gen):
-    kind, value = g.choice(
-        (
-            ("DATE", "'2031-05-04'"),
-            ("TIMESTAMP", "'2031-05-04 10:20:30'"),
-            ("TIME", "'10:20:30'"),
-            ("DATETIME", "'2031-05-04 10:20:30'"),
-            ("TIMESTAMPTZ", "'2031-05-04 10:20:30+02'"),
-            ("JSON", "'{\"k\": 1}'"),
-        )
-    )
-    return [kind, value]
+    return [g.pick(TYPED_STRING_FORMS)]
 
 
-@construct("expr.number_forms", "expr", weight=1, leaf=True)
-def number_forms(g: Gen):
-    return [g.choice(("1_000", "0x1F", "0XFF", "1.", "1e-3", "00012", "12.5e+2"))]
-
-
-@construct("expr.string_prefixed", "expr", weight=1.5, leaf=True)
-def string_prefixed(g: Gen):
-    by_dialect = {
-        "bigquery": ("r'a\\d'", "b'xy'", "'''tri'''", '"dq"', "rb'z'", '"""tq"""'),
-        "duckdb": ("E'a\\nb'", "X'AB'", "'a' 'b'"),
-        "snowflake": ("'a\\'b'", "X'0F'", "$$dollar$$"),
-        "generic": ("N'nat'", "E'tab\\t'", "X'CAFE'", "B'101'", "$tag$body$tag$", "U&'d\\0061'"),
-    }
-    pool = by_dialect[g.dialect] if g.chance(0.8) else by_dialect[g.choice(list(by_dialect))]
-    return [g.choice(pool)]
-
-
-@construct("expr.placeholder", "expr", weight=1, leaf=True)
+@construct("expr.placeholder", "expr", weight=1, core=True, leaf=True)
 def placeholder(g: Gen):
-    return [g.choice(("?", "$1", "$2", ":name", ":1", "@p_day", "$limit_v", "?1"))]
+    return [g.pick(PLACEHOLDER_FORMS)]
 
 
-@construct("expr.system_variable", "expr", weight=0.7, leaf=True, dialects="GB")
+@construct("expr.system_variable", "expr", weight=0.7, core=True, leaf=True)
 def system_variable(g: Gen):
-    return [g.choice(("@@version", "@@session.time_zone", "@@sys.query_no", "@@row_count"))]
+    return [g.pick(SYSTEM_VARIABLE_FORMS)]
+
+
+@construct("expr.current", "expr", weight=1, core=True, leaf=True)
+def current(g: Gen):
+    return [g.pick(CURRENT_FORMS)]
+
+
+OPERATORS = {
+    "int_div": "//",
+    "power": "**",
+    "shift_left": "<<",
+    "shift_right": ">>",
+    "bit_and": "&",
+    "bit_or": "|",
+    "caret": "^",
+    "hash": "#",
+    "arrow": "->",
+    "long_arrow": "->>",
+    "contains": "@>",
+    "contained_by": "<@",
+    "tilde": "~",
+    "not_tilde": "!~",
+    "tilde_star": "~*",
+    "not_tilde_star": "!~*",
+    "starts_with": "^@",
+    "div": "DIV",
+    "spaceship": "<=>",
+    "hash_arrow": "#>",
+    "hash_long_arrow": "#>>",
+    "overlap": "&&",
+    "xor": "XOR",
+    "mod": "MOD",
+    "at": "@",
+}
+
+
+def operator(op: str):
+    return lambda g: [g.expr(), op, g.expr()]
+
+
+OPERATOR_FORMS = variants("operator", {name: operator(op) for name, op in OPERATORS.items()})
+
+
+@construct("expr.binary_special", "expr", weight=1.5, core=True)
+def binary_special(g: Gen):
+    return [g.pick(OPERATOR_FORMS)]
+
+
+def prefix(op: str):
+    return lambda g: [op if op[0].isalpha() else opening(op), g.expr()]
+
+
+UNARY_FORMS = variants(
+    "unary",
+    {
+        "not": (3, prefix("NOT")),
+        "minus": (2, prefix("-")),
+        "plus": (1, prefix("+")),
+        "bit_not": (1, prefix("~")),
+        "square_root": (0.5, prefix("|/")),
+        "cube_root": (0.3, prefix("||/")),
+        "absolute": (0.3, prefix("@")),
+    },
+)
+
+
+@construct("expr.unary", "expr", weight=2, core=True)
+def unary(g: Gen):
+    return [g.pick(UNARY_FORMS)]
 
 
 # -- operators ----------------------------------------------------------------------
@@ -128,21 +269,6 @@ def binary(g: Gen):
         ("+", "-", "*", "/", "%", "||", "=", "<>", "!=", "<", "<=", ">", ">=", "AND", "OR")
     )
     return [g.expr(), op, g.expr()]
-
-
-@construct("expr.binary_special", "expr", weight=1.5)
-def binary_special(g: Gen):
-    op = g.choice(
-        ("//", "**", "<<", ">>", "&", "|", "^", "#", "->", "->>", "@>", "<@", "~", "!~", "~*")
-        + ("!~*", "^@", "DIV", "<=>", "#>", "#>>", "&&", "XOR", "MOD", "||/", "@")
-    )
-    return [g.expr(), op, g.expr()]
-
-
-@construct("expr.unary", "expr", weight=2)
-def unary(g: Gen):
-    op = g.choice(("NOT", "-", "+", "~", "NOT", "|/", "@"))
-    return [op if op == "NOT" else opening(op), g.expr()]
 
 
 @construct("expr.paren", "expr", weight=2)
@@ -268,203 +394,6 @@ def json_arrow(g: Gen):
     op = g.choice(("->", "->>", "#>", "#>>"))
     key = g.choice(("'a'", "'$.port.id'", "0", "'{a,b}'"))
     return [column(g), op, key]
-
-
-# -- calls --------------------------------------------------------------------------
-
-
-@construct("expr.call", "expr", weight=5)
-def plain_call(g: Gen):
-    return [function_name(g), tight("("), args(g, 0, 3) if g.chance(0.9) else None, glued(")")]
-
-
-@construct("expr.call_qualified", "expr", weight=1)
-def call_qualified(g: Gen):
-    return [schema(g), tight("."), function_name(g), tight("("), args(g, 0, 2), glued(")")]
-
-
-def named_arg(g: Gen, op: str):
-    return g.group(g.choice(("header", "delim", "mode", "scale", "a")), op, g.expr())
-
-
-@construct("expr.call_named_arrow", "expr", weight=1)
-def call_named_arrow(g: Gen):
-    items = g.many(lambda: named_arg(g, "=>"), 1, 2)
-    return [function_name(g), tight("("), column(g), glued(","), items, glued(")")]
-
-
-@construct("expr.call_named_walrus", "expr", weight=1, dialects="D")
-def call_named_walrus(g: Gen):
-    return [function_name(g), tight("("), g.many(lambda: named_arg(g, ":="), 1, 2), glued(")")]
-
-
-@construct("expr.call_named_eq", "expr", weight=1, dialects="D")
-def call_named_eq(g: Gen):
-    return [
-        "read_csv",
-        tight("("),
-        string(g, "in.csv"),
-        glued(","),
-        g.many(lambda: named_arg(g, "="), 1, 2),
-        glued(")"),
-    ]
-
-
-@construct("expr.aggregate", "expr", weight=3)
-def aggregate(g: Gen):
-    return call(g.choice(AGGREGATES), g.expr())
-
-
-@construct("expr.count_star", "expr", weight=1, leaf=True)
-def count_star(g: Gen):
-    return call(g.choice(("count", "COUNT")), "*")
-
-
-@construct("expr.agg_distinct", "expr", weight=1)
-def agg_distinct(g: Gen):
-    return call(g.choice(AGGREGATES), g.choice(("DISTINCT", "ALL")), g.expr())
-
-
-@construct("expr.agg_order_by", "expr", weight=1)
-def agg_order_by(g: Gen):
-    limit = [g.choice(("LIMIT 2", "LIMIT 1"))] if g.chance(0.2) else []
-    return call(
-        g.choice(("array_agg", "string_agg", "list")),
-        g.expr(),
-        "ORDER",
-        "BY",
-        g.expr(),
-        g.choice(("", "DESC", "ASC NULLS FIRST")),
-        *limit,
-    )
-
-
-@construct("expr.agg_filter", "expr", weight=1, dialects="GD")
-def agg_filter(g: Gen):
-    return [
-        *call(g.choice(AGGREGATES), g.expr()),
-        "FILTER",
-        opening("("),
-        "WHERE",
-        g.expr(),
-        glued(")"),
-    ]
-
-
-@construct("expr.within_group", "expr", weight=1)
-def within_group(g: Gen):
-    fn = g.choice(("percentile_cont", "percentile_disc", "mode", "listagg"))
-    return [
-        *call(fn, g.choice(("0.5", "0.9")) if fn.startswith("percentile") else g.expr()),
-        "WITHIN",
-        "GROUP",
-        opening("("),
-        "ORDER",
-        "BY",
-        g.expr(),
-        glued(")"),
-    ]
-
-
-@construct("expr.null_treatment_inside", "expr", weight=0.7)
-def null_treatment_inside(g: Gen):
-    return call(
-        g.choice(("first_value", "last_value", "any_value")),
-        g.expr(),
-        g.choice(("IGNORE", "RESPECT")),
-        "NULLS",
-    )
-
-
-@construct("expr.null_treatment_after", "expr", weight=0.7)
-def null_treatment_after(g: Gen):
-    return [
-        *call(g.choice(("first_value", "lag", "lead")), g.expr()),
-        g.choice(("IGNORE", "RESPECT")),
-        "NULLS",
-        "OVER",
-        opening("("),
-        "ORDER",
-        "BY",
-        g.expr(),
-        glued(")"),
-    ]
-
-
-@construct("expr.any_value_having", "expr", weight=0.4, dialects="B")
-def any_value_having(g: Gen):
-    return call("ANY_VALUE", g.expr(), "HAVING", g.choice(("MAX", "MIN")), g.expr())
-
-
-# -- windows ------------------------------------------------------------------------
-
-
-@construct("window.partition_by", "window-clause")
-def partition_by(g: Gen):
-    return ["PARTITION", "BY", args(g, 1, 2)]
-
-
-@construct("window.order_by", "window-clause")
-def window_order_by(g: Gen):
-    return [
-        "ORDER",
-        "BY",
-        g.many(lambda: g.group(g.expr(), g.choice((None, "DESC", "ASC", "DESC NULLS LAST"))), 1, 2),
-    ]
-
-
-def frame_bound(g: Gen):
-    return g.choice(
-        ("UNBOUNDED PRECEDING", "CURRENT ROW", "UNBOUNDED FOLLOWING", "2 PRECEDING", "1 FOLLOWING")
-        + ("INTERVAL '1' DAY PRECEDING", "x1 PRECEDING")
-    )
-
-
-@construct("window.frame", "window-clause")
-def frame(g: Gen):
-    unit = g.choice(("ROWS", "RANGE", "GROUPS"))
-    if g.chance(0.7):
-        return [unit, "BETWEEN", frame_bound(g), "AND", frame_bound(g)]
-    return [unit, frame_bound(g)]
-
-
-@construct("window.frame_exclude", "window-clause")
-def frame_exclude(g: Gen):
-    return [
-        "ROWS",
-        "BETWEEN",
-        frame_bound(g),
-        "AND",
-        frame_bound(g),
-        "EXCLUDE",
-        g.choice(("CURRENT ROW", "GROUP", "TIES", "NO OTHERS")),
-    ]
-
-
-def window_spec(g: Gen):
-    base = [g.choice(("w1", "w_base"))] if g.chance(0.1) else []
-    return [
-        opening("("),
-        *base,
-        g.opt(0.6, "window.partition_by"),
-        g.opt(0.7, "window.order_by"),
-        g.opt(0.3, "window.frame") or g.opt(0.05, "window.frame_exclude"),
-        glued(")"),
-    ]
-
-
-@construct("expr.window", "expr", weight=2.5)
-def window(g: Gen):
-    fn = g.one_of(
-        lambda: call(g.choice(WINDOW_ONLY), g.many(g.expr, 0, 1)),
-        lambda: call(g.choice(AGGREGATES), g.expr()),
-    )
-    return [*fn, "OVER", *window_spec(g)]
-
-
-@construct("expr.window_named", "expr", weight=0.7)
-def window_named(g: Gen):
-    return [*call(g.choice(WINDOW_ONLY), ""), "OVER", g.choice(("w1", "w_base"))]
 
 
 # -- casts --------------------------------------------------------------------------
@@ -715,86 +644,6 @@ def extract_odd_field(g: Gen):
     return call("EXTRACT", field, "FROM", g.expr())
 
 
-@construct("expr.current_special", "expr", weight=1, leaf=True)
-def current_special(g: Gen):
-    return [
-        g.choice(
-            (
-                "CURRENT_DATE",
-                "CURRENT_TIMESTAMP",
-                "CURRENT_USER",
-                "SESSION_USER",
-                "LOCALTIME",
-                "CURRENT_TIME",
-                "CURRENT_DATE()",
-                "CURRENT_TIMESTAMP(3)",
-            )
-        )
-    ]
-
-
-# -- functions with keyword arguments -----------------------------------------------------
-
-
-@construct("expr.substring_from_for", "expr", weight=1)
-def substring_from_for(g: Gen):
-    tail = g.choice(
-        (["FROM", integer(g)], ["FROM", integer(g), "FOR", integer(g)], ["FOR", integer(g)])
-    )
-    return call(g.choice(("SUBSTRING", "substring", "SUBSTR")), g.expr(), *tail)
-
-
-@construct("expr.trim_where", "expr", weight=1)
-def trim_where(g: Gen):
-    where = g.choice((["BOTH"], ["LEADING"], ["TRAILING"], []))
-    what = [string(g, "x")] if g.chance(0.6) else []
-    return call("TRIM", *where, *what, "FROM", g.expr())
-
-
-@construct("expr.trim_commas", "expr", weight=0.5)
-def trim_commas(g: Gen):
-    return call("TRIM", g.expr(), glued(","), string(g, " "))
-
-
-@construct("expr.position_in", "expr", weight=0.8)
-def position_in(g: Gen):
-    return call("POSITION", string(g, "a"), "IN", g.expr())
-
-
-@construct("expr.overlay", "expr", weight=0.5)
-def overlay(g: Gen):
-    tail = ["FOR", integer(g)] if g.chance(0.5) else []
-    return call("OVERLAY", g.expr(), "PLACING", string(g, "zz"), "FROM", integer(g), *tail)
-
-
-@construct("expr.ceil_floor_to", "expr", weight=0.5)
-def ceil_floor_to(g: Gen):
-    return call(g.choice(("CEIL", "FLOOR", "CEILING")), g.expr(), "TO", g.choice(UNITS))
-
-
-@construct("expr.listagg", "expr", weight=0.6)
-def listagg(g: Gen):
-    overflow = g.choice(
-        ([], ["ON", "OVERFLOW", "ERROR"], ["ON", "OVERFLOW", "TRUNCATE", "'...'", "WITH", "COUNT"])
-    )
-    body = call("LISTAGG", g.choice(("", "DISTINCT")), g.expr(), glued(","), "';'", *overflow)
-    return [*body, "WITHIN", "GROUP", opening("("), "ORDER", "BY", g.expr(), glued(")")]
-
-
-@construct("expr.odbc_escape", "expr", weight=0.3, leaf=True)
-def odbc_escape(g: Gen):
-    return [
-        g.choice(
-            ("{d '2031-05-04'}", "{ts '2031-05-04 01:02:03'}", "{t '01:02:03'}", "{fn UCASE(hull)}")
-        )
-    ]
-
-
-@construct("expr.identifier_call", "expr", weight=0.4, dialects="S")
-def identifier_call(g: Gen):
-    return call("IDENTIFIER", string(g, g.choice(("qty", "ops.fee"))))
-
-
 @construct("expr.outer_join_marker", "expr", weight=0.2, dialects="S", leaf=True)
 def outer_join_marker(g: Gen):
     if g.chance(0.5):
@@ -807,107 +656,30 @@ def connect_by_root(g: Gen):
     return ["CONNECT_BY_ROOT", column(g)]
 
 
-# -- lambdas and composite values --------------------------------------------------------
+@construct("expr.empty_tuple", "expr", weight=0.2, leaf=True)
+def empty_tuple(g: Gen):
+    return ["()"]
 
 
-@construct("expr.lambda_arrow", "expr", weight=1, dialects="GDS")
-def lambda_arrow(g: Gen):
-    params = g.choice(
-        (["x"], [opening("("), "x", glued(","), "y", glued(")")], [opening("("), "x", glued(")")])
-    )
-    return call(
-        g.choice(("list_transform", "filter", "transform")),
-        column(g),
-        glued(","),
-        *params,
-        "->",
-        g.expr(),
-    )
+@construct("expr.non_ascii_name", "expr", weight=0.4, leaf=True)
+def non_ascii_name(g: Gen):
+    return [g.choice(("größe", "prix_€", "🚀", "名前", "café"))]
 
 
-@construct("expr.lambda_keyword", "expr", weight=0.5, dialects="D")
-def lambda_keyword(g: Gen):
-    return call(
-        g.choice(("list_transform", "list_filter")),
-        column(g),
-        glued(","),
-        "lambda",
-        "x",
-        glued(":"),
-        g.expr(),
-    )
-
-
-@construct("expr.lambda_typed", "expr", weight=0.3, dialects="S")
-def lambda_typed(g: Gen):
-    return call(
-        "transform", column(g), glued(","), "x", g.choice(("INT", "VARCHAR")), "->", g.expr()
-    )
-
-
-@construct("expr.struct_call", "expr", weight=1, dialects="GB")
-def struct_call(g: Gen):
-    field = lambda: (
-        g.group(g.expr(), "AS", g.choice(("p", "q", "k1"))) if g.chance(0.7) else g.expr()
-    )
-    return call("STRUCT", g.many(field, 1, 3))
-
-
-@construct("expr.struct_typed", "expr", weight=0.5, dialects="B")
-def struct_typed(g: Gen):
+@construct("expr.in_parenthesised_set_operation", "expr", weight=0.3)
+def in_parenthesised_set_operation(g: Gen):
+    left = ["SELECT", column(g), "FROM", table_name(g)]
+    right = ["SELECT", column(g), "FROM", table_name(g)]
     return [
-        "STRUCT",
-        tight("<"),
-        "p",
-        "INT64",
-        glued(","),
-        "q",
-        "STRING",
-        glued(">"),
-        tight("("),
-        args(g, 2, 2),
+        column(g),
+        "IN",
+        opening("("),
+        opening("("),
+        *left,
+        glued(")"),
+        g.choice(("UNION", "UNION ALL", "EXCEPT")),
+        opening("("),
+        *right,
+        glued(")"),
         glued(")"),
     ]
-
-
-@construct("expr.struct_braces", "expr", weight=1, dialects="D")
-def struct_braces(g: Gen):
-    entry = lambda: g.group(g.choice(("'p'", "'q'", "k1", '"K"')), glued(":"), g.expr())
-    return [opening("{"), g.many(entry, 1, 3), glued("}")]
-
-
-@construct("expr.row", "expr", weight=0.5)
-def row(g: Gen):
-    return call("ROW", args(g, 1, 3))
-
-
-@construct("expr.array_brackets", "expr", weight=1.2, dialects="DBS")
-def array_brackets(g: Gen):
-    return [opening("["), args(g, 0, 3), glued("]")]
-
-
-@construct("expr.array_keyword", "expr", weight=1)
-def array_keyword(g: Gen):
-    return ["ARRAY", tight("["), args(g, 0, 3), glued("]")]
-
-
-@construct("expr.array_typed", "expr", weight=0.5, dialects="B")
-def array_typed(g: Gen):
-    return ["ARRAY", tight("<"), g.type(), glued(">"), tight("["), args(g, 1, 2), glued("]")]
-
-
-@construct("expr.array_subquery", "expr", weight=0.5)
-def array_subquery(g: Gen):
-    return ["ARRAY", tight("("), g.query(), glued(")")]
-
-
-@construct("expr.map_braces", "expr", weight=0.6, dialects="D")
-def map_braces(g: Gen):
-    entry = lambda: g.group(string(g, g.choice(("k", "m"))), glued(":"), g.expr())
-    return ["MAP", opening("{"), g.many(entry, 0, 2), glued("}")]
-
-
-@construct("expr.list_comprehension", "expr", weight=0.4, dialects="D")
-def list_comprehension(g: Gen):
-    cond = ["IF", g.expr()] if g.chance(0.5) else []
-    return [opening("["), g.expr(), "FOR", "x", "IN", column(g), *cond, glued("]")]

@@ -32,6 +32,7 @@ def select(g: Gen):
         or g.opt(0.03, "select.all")
         or g.opt(0.03, "select.top")
         or g.opt(0.02, "select.distinct_all")
+        or g.opt(0.01, "select.distinct_star")
     )
     as_struct = g.opt(0.01, "select.as_struct")
     return [
@@ -39,6 +40,7 @@ def select(g: Gen):
         as_struct,
         quantifier,
         items(g),
+        g.opt(0.02, "select.trailing_comma"),
         g.opt(0.01, "select.into"),
         g.opt(0.9, "select.from") or g.opt(0.3, "select.from_trailing_comma"),
         g.opt(0.3, "select.where"),
@@ -69,6 +71,7 @@ def group_by(g: Gen):
         or g.opt(0.03, "select.group_by_all")
         or g.opt(0.02, "select.group_by_trailing_comma")
         or g.opt(0.015, "select.group_by_with_modifier")
+        or g.opt(0.01, "select.group_by_grouping_sets_modifier")
     )
     if grouping is None:
         return []
@@ -82,6 +85,7 @@ def limits(g: Gen):
         or g.opt(0.04, "query.limit_percent")
         or g.opt(0.05, "query.offset_fetch")
         or g.opt(0.03, "query.fetch_short")
+        or g.opt(0.01, "query.bare_limit")
     ]
 
 
@@ -103,6 +107,16 @@ def select_all(g: Gen):
 @construct("select.distinct_all", "select-quantifier")
 def distinct_all(g: Gen):
     return [g.choice(("DISTINCT ALL", "ALL DISTINCT"))]
+
+
+@construct("select.distinct_star", "select-quantifier")
+def distinct_star(g: Gen):
+    return ["DISTINCT", g.choice(("(*)", "(*),"))]
+
+
+@construct("select.trailing_comma", "select-clause", dialects="DBS")
+def trailing_comma(g: Gen):
+    return [glued(",")]
 
 
 @construct("select.top", "select-quantifier")
@@ -191,6 +205,24 @@ def group_by_with_modifier(g: Gen):
     return ["GROUP", "BY", exprs(g, 1, 2), "WITH", g.choice(("ROLLUP", "CUBE", "TOTALS"))]
 
 
+@construct("select.group_by_grouping_sets_modifier", "select-clause")
+def group_by_grouping_sets_modifier(g: Gen):
+    return [
+        "GROUP",
+        "BY",
+        exprs(g, 1, 2),
+        "GROUPING",
+        "SETS",
+        opening("("),
+        opening("("),
+        column(g),
+        glued(")"),
+        glued(","),
+        "()",
+        glued(")"),
+    ]
+
+
 @construct("select.having", "select-clause")
 def having(g: Gen):
     return ["HAVING", g.expr()]
@@ -264,6 +296,11 @@ def offset_fetch(g: Gen):
 @construct("query.fetch_short", "query-clause")
 def fetch_short(g: Gen):
     return ["FETCH", g.choice(("", "FIRST", "NEXT")), integer(g), g.choice(("", "PERCENT", "ROWS"))]
+
+
+@construct("query.bare_limit", "query-clause", dialects="S")
+def bare_limit(g: Gen):
+    return ["LIMIT"]
 
 
 @construct("query.for_xml", "query-clause")

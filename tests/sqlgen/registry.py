@@ -169,9 +169,11 @@ class Gen:
         candidates = BY_KIND[kind]
         if self.depth >= self.max_depth:
             leaves = [c for c in candidates if c.leaf]
-            if not leaves:
+            if leaves:
+                candidates = leaves
+            elif kind in MINIMAL:
                 return self.build(MINIMAL[kind])
-            candidates = leaves
+            # else: the forms of one construct, which the construct has already chosen
         decay = NESTING_DECAY**self.depth
         weights = [c.weight_in(self.dialect) * (1.0 if c.leaf else decay) for c in candidates]
         return self.build(self.rng.choices(candidates, weights)[0].name)

@@ -502,3 +502,79 @@ def match_recognize(g: Gen):
         "y1.fee > PREV(y1.fee)",
         glued(")"),
     ]
+
+
+@construct("table.parenthesised_alias", "table", weight=0.3, leaf=True)
+def parenthesised_alias(g: Gen):
+    return [
+        opening("("),
+        table_name(g),
+        g.choice(("AS", "")),
+        "o",
+        glued(")"),
+        g.choice(("AS", "")),
+        "o2",
+    ]
+
+
+@construct("table.parenthesised_set_operation", "table", weight=0.3)
+def parenthesised_set_operation(g: Gen):
+    left = [opening("("), "SELECT", "1", "AS", "k", glued(")"), "AS", "a"]
+    return [
+        opening("("),
+        *left,
+        "UNION",
+        "ALL",
+        opening("("),
+        "SELECT",
+        "2",
+        glued(")"),
+        glued(")"),
+        *table_alias(g, 0.5),
+    ]
+
+
+@construct("table.lateral_parenthesised_join", "table", weight=0.2)
+def lateral_parenthesised_join(g: Gen):
+    return [
+        table_name(g),
+        glued(","),
+        "LATERAL",
+        opening("("),
+        table_name(g),
+        "CROSS",
+        "JOIN",
+        table_name(g),
+        glued(")"),
+    ]
+
+
+@construct("table.xmltable", "table", weight=0.2)
+def xmltable(g: Gen):
+    cols = g.choice(
+        (
+            ["sku", "TEXT", "PATH", "'@sku'"],
+            ["pos", "FOR", "ORDINALITY", glued(","), "v", "INT", "PATH", "'v'", "DEFAULT", "0"],
+        )
+    )
+    return [
+        "XMLTABLE",
+        tight("("),
+        "'/r/i'",
+        "PASSING",
+        column(g),
+        "COLUMNS",
+        *cols,
+        glued(")"),
+        *table_alias(g),
+    ]
+
+
+@construct("table.openjson", "table", weight=0.2, dialects="G")
+def openjson(g: Gen):
+    with_ = (
+        ["WITH", opening("("), "k1", "INT", "'$.k'", glued(","), "v1", "NVARCHAR(50)", glued(")")]
+        if g.chance(0.6)
+        else []
+    )
+    return ["OPENJSON", tight("("), column(g), glued(")"), *with_, *table_alias(g)]

@@ -115,30 +115,43 @@ def expanded_parts(node: Node) -> list:
     return parts
 
 
-def tokens(node: Node) -> list[str]:
-    out: list[str] = []
-    stack: list = [node]
+def owned_tokens(node: Node) -> list[tuple[str, str]]:
+    """Every token in order, with the construct of the innermost named node holding it."""
+    out: list[tuple[str, str]] = []
+    stack: list = [(node, node.construct)]
     while stack:
-        item = stack.pop()
+        item, owner = stack.pop()
         if isinstance(item, Node):
-            stack.extend(reversed(expanded_parts(item)))
+            inner = item.construct or owner
+            stack.extend((p, inner) for p in reversed(expanded_parts(item)))
         else:
-            out.append(item)
+            out.append((item, owner))
     return out
 
 
-def render(node: Node) -> str:
+def render_spans(node: Node) -> tuple[str, list[tuple[int, int, str]]]:
+    """The text, and for each token its start and end offset (in characters) and the
+    construct that wrote it."""
     out: list[str] = []
+    spans: list[tuple[int, int, str]] = []
+    at = 0
     space = False
-    for tok in tokens(node):
+    for tok, owner in owned_tokens(node):
         text = tok.strip(GLUE)
         if not text:
             continue
         if out and space and not tok.startswith(GLUE):
             out.append(" ")
+            at += 1
         out.append(text)
+        spans.append((at, at + len(text), owner))
+        at += len(text)
         space = not tok.endswith(GLUE)
-    return "".join(out)
+    return "".join(out), spans
+
+
+def render(node: Node) -> str:
+    return render_spans(node)[0]
 
 
 def walk(node: Node, path: tuple = ()) -> Iterator[tuple[tuple, Node]]:

@@ -123,3 +123,31 @@ def map_type(g: Gen):
 @construct("type.custom", "type", weight=0.5, leaf=True)
 def custom(g: Gen):
     return [g.choice(("ops.berth_kind", "geo_point", "mood", '"Quoted Type"'))]
+
+
+@construct("type.struct_unnamed", "type", weight=0.3)
+def struct_unnamed(g: Gen):
+    return ["STRUCT", tight("("), g.many(g.type, 1, 2), glued(")")]
+
+
+@construct("type.unbalanced_angle", "type", weight=0.2, leaf=True)
+def unbalanced_angle(g: Gen):
+    return [g.choice(("ARRAY<INT64>>", "STRUCT<a STRUCT<b INT64>>>", "ARRAY<ARRAY<INT>"))]
+
+
+@construct("type.enum", "type", weight=0.3, leaf=True)
+def enum(g: Gen):
+    if g.chance(0.5):
+        return [
+            g.choice(("Enum8", "Enum16")),
+            tight("("),
+            "'lo'",
+            "=",
+            "1",
+            glued(","),
+            "'hi'",
+            "=",
+            "2",
+            glued(")"),
+        ]
+    return ["ENUM", tight("("), "'lo'", glued(","), "'hi'", glued(")")]
