@@ -82,6 +82,20 @@ def print_tally(t, show):
         print(f"  ... {len(fams) - show} more families")
 
 
+def print_stale(tallies, least=20):
+    """Known differences that occur in at least `least` texts of a run but explain none."""
+    stale = [
+        f"{key} in {t.dialect} ({n} texts, {t.area})"
+        for t in tallies
+        for key, n in sorted(t.known_held.items())
+        if n >= least and t.known_explained[key] == 0
+    ]
+    if stale:
+        print(f"\nknown differences that explained nothing in this run (held by {least}+ texts):")
+        for line in stale:
+            print("  " + line)
+
+
 def print_constructs(t):
     print(f"\n-- constructs, {t.area} / {t.dialect}: texts, reference reads, agree")
     for name, cs in sorted(t.per_construct.items()):
@@ -168,6 +182,7 @@ def main(argv=None):
         print_tally(t, args.show)
         if args.constructs:
             print_constructs(t)
+    print_stale(tallies)
     if args.markdown:
         inventory(tallies, args)
     if args.json:

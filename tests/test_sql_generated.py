@@ -25,8 +25,10 @@ from sqlgen.tree import constructs, render
 SEED = "ci"
 PER_AREA = 120  # texts per area and dialect
 # A listed family is called stale when it occurs in at least this many texts of the
-# slice and explains the difference of none of them.
-STALE_AFTER = 3
+# slice and explains the difference of none of them. Rarer families are printed only
+# (a rare difference may simply not occur in a slice this small); the hand-run script
+# reports them over long runs.
+STALE_AFTER = 12
 # The reference version the known differences were recorded against.
 REFERENCE_VERSION = "0.61"
 
@@ -89,11 +91,13 @@ def test_known_differences_still_differ(slice_results):
                 occurs[(key, dialect)] += 1
         for key in keys:
             explains[(key, dialect)] += 1
-    stale = sorted(
-        f"{key} in {dialect} ({n} texts)"
+    quiet = sorted(
+        (n, f"{key} in {dialect} ({n} texts)")
         for (key, dialect), n in occurs.items()
-        if n >= STALE_AFTER and explains[(key, dialect)] == 0
+        if explains[(key, dialect)] == 0
     )
+    print("listed but explaining nothing in this slice:", ", ".join(q for _, q in quiet))
+    stale = [q for n, q in quiet if n >= STALE_AFTER]
     assert not stale, "listed as known but explaining nothing, remove: " + ", ".join(stale)
 
 

@@ -2,11 +2,13 @@
 
 from __future__ import annotations
 
+import dataclasses
 from collections import Counter
 from dataclasses import dataclass, field
 
 from .areas import generate, seed_of
 from .compare import Comparer, Outcome
+from .known import BROKEN, exempting, known_for
 from .minimise import Family, family_of, place, same_difference, shrink, strip
 from .tree import Node, constructs, mutated, render
 
@@ -42,8 +44,10 @@ class Tally:
     agree: int = 0
     groups: Counter = field(default_factory=Counter)
     families: dict = field(default_factory=dict)  # key -> FamilyStats
-    by_place: dict = field(default_factory=dict)  # (group, detail, place) -> family key
+    by_place: dict = field(default_factory=dict)  # (group, detail, place) -> [family key]
     per_construct: dict = field(default_factory=dict)  # name -> ConstructStats
+    known_held: Counter = field(default_factory=Counter)  # known key -> texts holding it
+    known_explained: Counter = field(default_factory=Counter)  # known key -> differences
 
 
 def describe(outcome: Outcome, side: str) -> str:
@@ -64,20 +68,27 @@ class Differential:
         self.shrink_budget = shrink_budget
 
     def attribute(self, tree: Node, dialect: str, outcome: Outcome, tally: Tally) -> Family:
-        """The family of a differing text. A difference with a place (see minimise)
-        joins the family first found at that place; a new place is shrunk once for its
-        example (and once more when a text that is not broken comes after a broken
-        one). A difference without a place joins a family of the run whose constructs,
-        taken out, make it go away, or else is shrunk and named by the constructs left."""
+        """The family of a differing text.
+
+        A difference with a place (see minimise) joins a family found at that place
+        whose other constructs the text holds too (the one with the most); otherwise
+        the text is shrunk and names a new family. A difference without a place joins
+        a family of the run whose constructs, taken out, make it go away, or else is
+        shrunk and named by the constructs left. A family whose example is a broken
+        variant gets a new example from the first text at its place that is not."""
         broken = mutated(tree) is not None
         where = place(tree, outcome)
         if where is not None:
-            key = tally.by_place.get((outcome.group, outcome.detail, where))
-            if key is not None:
-                stats = tally.families[key]
-                if broken or not stats.family.broken:
-                    return stats.family
-                self.describe_family(tree, dialect, outcome, stats)
+            held = constructs(tree)
+            fitting = [
+                tally.families[k]
+                for k in tally.by_place.get((outcome.group, outcome.detail, where), ())
+                if set(tally.families[k].family.context) <= held
+            ]
+            if fitting:
+                stats = max(fitting, key=lambda s: (len(s.family.context), s.count))
+                if stats.family.broken and not broken:
+                    self.describe_family(tree, dialect, outcome, stats)
                 return stats.family
         else:
             tried = 0
@@ -96,19 +107,22 @@ class Differential:
         self.describe_family(tree, dialect, outcome, stats)
         family = tally.families.setdefault(stats.family.key, stats).family
         if where is not None:
-            tally.by_place[(outcome.group, outcome.detail, where)] = family.key
+            keys = tally.by_place.setdefault((outcome.group, outcome.detail, where), [])
+            if family.key not in keys:
+                keys.append(family.key)
         return family
 
     def describe_family(self, tree: Node, dialect: str, outcome: Outcome, stats) -> None:
-        """Shrink the text and make it the family's example."""
+        """Shrink the text and make it the family's example (a family that has one
+        keeps its name)."""
         small = shrink(
             tree, dialect, lambda t: self.compare(t, dialect), outcome, self.shrink_budget
         )
         text = render(small)
         shrunk = self.compare(text, dialect)
         family = family_of(small, shrunk)
-        if stats.family is not None and family.key != stats.family.key:
-            family = Family(**{**stats.family.__dict__, "broken": family.broken})
+        if stats.family is not None:
+            family = dataclasses.replace(stats.family, broken=family.broken)
         stats.family = family
         stats.example = text
         stats.first_text = render(tree)
@@ -125,6 +139,11 @@ class Differential:
             cs.texts += 1
             cs.reference_reads += outcome.reference.ok
             cs.agree += outcome.group is None
+        held = set(names)
+        if mutated(tree) is not None:
+            held |= {n + BROKEN for n in names}
+        tally.known_held.update(k for k in held if known_for(k, dialect) is not None)
+        tally.known_explained.update(exempting(tree, outcome, dialect))
         if outcome.reference.ok and outcome.engine.ok:
             tally.both_read += 1
         if outcome.group is None:

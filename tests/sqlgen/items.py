@@ -2,8 +2,8 @@
 
 from __future__ import annotations
 
-from .lexicon import alias, column, integer, string
-from .registry import Gen, construct
+from .lexicon import alias, column, integer, quote_ident, string
+from .registry import Gen, construct, variants
 from .tree import glued, opening, tight
 
 
@@ -12,13 +12,24 @@ def item_expr(g: Gen):
     return [g.expr()]
 
 
-@construct("item.alias", "item", weight=5)
+ALIAS_FORMS = variants(
+    "alias",
+    {
+        "as_name": (3, lambda g: ["AS", g.choice(("total", "k", "out_1", "n"))], None, True),
+        "bare_name": (2, lambda g: [g.choice(("total", "k", "out_1", "n"))], None, True),
+        "quoted": (1, lambda g: [g.choice(("AS", "")), quote_ident(g, "Nice Name")]),
+        "keyword": (
+            0.5,
+            lambda g: [g.choice(("AS", "")), g.choice(("value", "year", "name", "format"))],
+        ),
+        "string": (0.3, lambda g: [g.choice(("AS", "")), "'label a'"]),
+    },
+)
+
+
+@construct("item.alias", "item", weight=5, core=True)
 def item_alias(g: Gen):
-    return [
-        g.expr(),
-        g.choice(("AS", "AS", "")),
-        g.choice(("total", "k", "out_1", '"Nice Name"', "n")),
-    ]
+    return [g.expr(), g.pick(ALIAS_FORMS)]
 
 
 @construct("item.wildcard", "item", weight=2, core=True, leaf=True)
@@ -82,7 +93,7 @@ def options(g: Gen):
     return picked
 
 
-@construct("item.wildcard_options", "item", weight=3)
+@construct("item.wildcard_options", "item", weight=3, core=True)
 def wildcard_options(g: Gen):
     head = ["*"] if g.chance(0.7) else [alias(g), tight("."), "*"]
     return [*head, *options(g)]

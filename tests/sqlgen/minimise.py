@@ -5,8 +5,9 @@ The family of a difference is its group plus where the two parsers part ways:
   b  the construct that wrote the token at which the reference stops;
   c  the construct that wrote the earlier of the two tokens, and which side stops
      there (or that both stop at the same token with other words);
-  d  the constructs that wrote the names one side counts as columns and the other not.
-When that place is unknown (a message without a position, or a star / ORDER BY fact),
+  d  the constructs that wrote the names one side counts as columns and the other not;
+and the other constructs its shrunk example still holds (often the cause, when a
+parser stops only after the construct it misread). When that place is unknown (a message without a position, or a star / ORDER BY fact),
 the family is named by the constructs left in the shrunk text (scaffolding aside).
 Broken variants join the families of the place they break.
 
@@ -69,10 +70,16 @@ def _bare(token: str) -> str:
     return token.strip("`\"'").lower()
 
 
+def _statement_begun_by_parent(node: Node, parent: str) -> bool:
+    """A statement nested in another construct (WITH ... DELETE, a block, EXPLAIN): a
+    parser that stops at its first token stops at the construct around it."""
+    return node.kind == "stmt" and bool(parent) and not is_core(parent)
+
+
 def place(tree: Node, outcome: Outcome) -> tuple | None:
     """The constructs where the two parsers part ways on this text (see the module's
     description), or None when the texts give no place."""
-    text, spans = render_spans(tree)
+    text, spans = render_spans(tree, _statement_begun_by_parent)
     if outcome.group in ("a", "b"):
         side = outcome.engine if outcome.group == "a" else outcome.reference
         offset = error_offset(text, side.error)
@@ -185,7 +192,7 @@ class Family:
     names: tuple  # where the parsers part ways, or the constructs of the shrunk text
     broken: bool  # its example is a broken variant
     placed: bool = True  # names come from the place of the difference
-    context: tuple = ()  # for a place in scaffolding: the other constructs of the example
+    context: tuple = ()  # the other constructs the shrunk example still needs
     side: str = ""  # for group c: which parser stops first
 
     @property
@@ -216,9 +223,7 @@ def family_of(tree: Node, outcome: Outcome) -> Family:
     side = ""
     if where[-1] in SIDES:
         where, side = where[:-1], where[-1]
-    context = ()
-    if any(is_core(n) for n in where):
-        context = tuple(n for n in scaffolding_free(tree) if n not in where and not is_core(n))
+    context = tuple(n for n in scaffolding_free(tree) if n not in where and not is_core(n))
     return Family(outcome.group, outcome.detail, where, broken, True, context, side)
 
 

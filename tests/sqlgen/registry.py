@@ -95,14 +95,15 @@ def variants(prefix: str, table: dict) -> str:
     """Register the forms of one construct as constructs of their own, "prefix.form",
     all of the kind "prefix-form", and return that kind (build one with Gen.pick).
 
-    table: form -> builder, or form -> (weight, builder), or form -> (weight, builder,
-    dialect letters)."""
+    table: form -> builder, or form -> (weight, builder[, dialect letters[, core]])."""
     kind = f"{prefix}-form"
     for form, spec in table.items():
         if callable(spec):
             spec = (1.0, spec)
         weight, fn, *rest = spec
-        construct(f"{prefix}.{form}", kind, weight=weight, dialects=rest[0] if rest else None)(fn)
+        dialects = rest[0] if rest else None
+        core = rest[1] if len(rest) > 1 else False
+        construct(f"{prefix}.{form}", kind, weight=weight, dialects=dialects, core=core)(fn)
     return kind
 
 

@@ -11,7 +11,7 @@ GLUE (no space after it): `f`, tight("("), `x`, glued(")") gives `f(x)`.
 
 from __future__ import annotations
 
-from collections.abc import Iterator, Sequence
+from collections.abc import Callable, Iterator, Sequence
 from typing import Union
 
 GLUE = "\x00"
@@ -115,28 +115,40 @@ def expanded_parts(node: Node) -> list:
     return parts
 
 
-def owned_tokens(node: Node) -> list[tuple[str, str]]:
-    """Every token in order, with the construct of the innermost named node holding it."""
+def owned_tokens(
+    node: Node, defer: Callable[[Node, str], bool] | None = None
+) -> list[tuple[str, str]]:
+    """Every token in order, with the construct of the innermost named node holding it.
+
+    defer(node, parent): the first token of `node` belongs to the named construct
+    around it, `parent` (a statement nested in another is begun by that other)."""
     out: list[tuple[str, str]] = []
-    stack: list = [(node, node.construct)]
+    stack: list = [(node, node.construct, None)]
     while stack:
-        item, owner = stack.pop()
+        item, owner, first = stack.pop()
         if isinstance(item, Node):
             inner = item.construct or owner
-            stack.extend((p, inner) for p in reversed(expanded_parts(item)))
+            if first is None and item.construct and defer is not None and defer(item, owner):
+                first = owner
+            parts = expanded_parts(item)
+            stack.extend(
+                (p, inner, first if i == 0 else None) for i, p in reversed(list(enumerate(parts)))
+            )
         else:
-            out.append((item, owner))
+            out.append((item, first or owner))
     return out
 
 
-def render_spans(node: Node) -> tuple[str, list[tuple[int, int, str]]]:
+def render_spans(
+    node: Node, defer: Callable[[Node, str], bool] | None = None
+) -> tuple[str, list[tuple[int, int, str]]]:
     """The text, and for each token its start and end offset (in characters) and the
-    construct that wrote it."""
+    construct that wrote it (see owned_tokens for `defer`)."""
     out: list[str] = []
     spans: list[tuple[int, int, str]] = []
     at = 0
     space = False
-    for tok, owner in owned_tokens(node):
+    for tok, owner in owned_tokens(node, defer):
         text = tok.strip(GLUE)
         if not text:
             continue
