@@ -20,10 +20,11 @@ Run against a build:
 from __future__ import annotations
 
 import argparse
+import importlib.metadata
 import json
 import sys
 import time
-from collections import defaultdict
+from collections import Counter
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
@@ -83,12 +84,16 @@ def print_tally(t, show):
 
 
 def print_stale(tallies, least=20):
-    """Known differences that occur in at least `least` texts of a run but explain none."""
+    """Known differences held by at least `least` texts of a dialect in this run that
+    explain none of them (over every area)."""
+    held, explained = Counter(), Counter()
+    for t in tallies:
+        held.update({(k, t.dialect): n for k, n in t.known_held.items()})
+        explained.update({(k, t.dialect): n for k, n in t.known_explained.items()})
     stale = [
-        f"{key} in {t.dialect} ({n} texts, {t.area})"
-        for t in tallies
-        for key, n in sorted(t.known_held.items())
-        if n >= least and t.known_explained[key] == 0
+        f"{key} in {dialect} ({n} texts)"
+        for (key, dialect), n in sorted(held.items())
+        if n >= least and explained[(key, dialect)] == 0
     ]
     if stale:
         print(f"\nknown differences that explained nothing in this run (held by {least}+ texts):")
@@ -105,12 +110,48 @@ def print_constructs(t):
         )
 
 
+def aggregate(tallies):
+    """Families across areas and dialects, by group and place (contexts merged)."""
+    rows = {}
+    for t in tallies:
+        for s in t.families.values():
+            f = s.family
+            key = (f.group + (f"/{f.detail}" if f.detail else ""), f.names, f.side, f.placed)
+            row = rows.setdefault(
+                key,
+                {
+                    "counts": Counter(),
+                    "broken": 0,
+                    "areas": set(),
+                    "contexts": Counter(),
+                    "known": set(),
+                    "best": None,
+                },
+            )
+            row["counts"][t.dialect] += s.count
+            row["broken"] += s.broken
+            row["areas"].add(t.area)
+            row["contexts"][f.context] += s.count
+            if family_is_known(f, t.dialect):
+                row["known"].add(t.dialect)
+            best = row["best"]
+            if best is None or (best[1].family.broken, -best[1].count) > (f.broken, -s.count):
+                row["best"] = (t.dialect, s)
+    return rows
+
+
+def cell(text):
+    return str(text).replace("|", "\\|").replace("\n", " ")
+
+
 def inventory(tallies, args):
-    """Families across dialects, per area and group."""
+    """The families of a run as a markdown document."""
+    version = importlib.metadata.version("sqloxide")
     lines = [
         "# Generated differential: families of differences",
         "",
-        f"Seed {args.seed}, {args.count} texts per area and dialect (scripts/sql_differential.py).",
+        f"`scripts/sql_differential.py --seed {args.seed} --count {args.count}`, reference "
+        + f"sqloxide {version}.",
         "",
         "| area | dialect | texts | both read | agree | a | b | c | d | families |",
         "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
@@ -121,39 +162,56 @@ def inventory(tallies, args):
             + " | ".join(str(t.groups[g]) for g in "abcd")
             + f" | {len(t.families)} |"
         )
-    merged = defaultdict(dict)  # (area, key) -> dialect -> stats
-    for t in tallies:
-        for key, s in t.families.items():
-            merged[(t.area, key)][t.dialect] = s
-    for area in sqlgen.AREAS:
-        rows = [(k, v) for (a, k), v in merged.items() if a == area]
-        if not rows:
-            continue
-        lines += ["", f"## {area}"]
-        for group, title in sqlgen.GROUPS.items():
-            grows = [(k, v) for k, v in rows if k.startswith(group)]
+    rows = aggregate(tallies)
+    letters = {"generic": "G", "duckdb": "D", "bigquery": "B", "snowflake": "S"}
+    for group, title in sqlgen.GROUPS.items():
+        for broken_only in (False, True):
+            grows = [
+                (k, r)
+                for k, r in rows.items()
+                if k[0].startswith(group)
+                and (r["broken"] == sum(r["counts"].values())) == broken_only
+            ]
             if not grows:
                 continue
-            grows.sort(key=lambda kv: -sum(s.count for s in kv[1].values()))
+            grows.sort(key=lambda kv: (-sum(kv[1]["counts"].values()), kv[0]))
+            suffix = ", found on broken variants only" if broken_only else ""
             lines += [
                 "",
-                f"### ({group}) {title}",
+                f"## ({group}) {title}{suffix}",
                 "",
-                "| family | G | D | B | S | example (dialect) | reference | engine |",
-                "|---|---:|---:|---:|---:|---|---|---|",
+                "| family | G | D | B | S | areas | known in | with | example | reference | engine |",
+                "|---|---:|---:|---:|---:|---|---|---|---|---|---|",
             ]
-            for key, per in grows:
-                counts = [str(per[d].count) if d in per else "" for d in sqlgen.DIALECTS]
-                d0 = max(per, key=lambda d: per[d].count)
-                s = per[d0]
-                cells = [
-                    key.split(": ", 1)[1],
-                    *counts,
-                    f"`{s.example}` ({d0})",
-                    s.reference,
-                    s.engine,
-                ]
-                lines.append("| " + " | ".join(c.replace("|", "\\|") for c in cells) + " |")
+            for (g, names, side, placed), r in grows:
+                name = (" | " if placed else " + ").join(names) or "(scaffolding)"
+                if g != group:
+                    name = f"{g}: {name}"
+                if side:
+                    name += f" [{side}]"
+                counts = [str(r["counts"][d]) if r["counts"][d] else "" for d in sqlgen.DIALECTS]
+                contexts = ", ".join(
+                    (" + ".join(c) or "alone") + f" {n}" for c, n in r["contexts"].most_common(3)
+                )
+                dialect, s = r["best"]
+                known = "".join(letters[d] for d in sqlgen.DIALECTS if d in r["known"])
+                lines.append(
+                    "| "
+                    + " | ".join(
+                        cell(c)
+                        for c in (
+                            name,
+                            *counts,
+                            ", ".join(sorted(r["areas"])),
+                            known,
+                            contexts,
+                            f"`{s.example}` ({letters[dialect]})",
+                            s.reference,
+                            s.engine,
+                        )
+                    )
+                    + " |"
+                )
     Path(args.markdown).write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
