@@ -3,10 +3,10 @@ slice of the generator in tests/sqlgen (the long runs are scripts/sql_differenti
 
 Every generated text must get the same verdict from both, the same error text when
 both refuse, and the same facts (sql_columns, sql_selects_star, has_order_by) when
-both read one query, unless its difference lies at a construct listed in
-sqlgen.known.KNOWN_DIFFERENCES for its dialect. A listed family that occurs in the
-slice but explains none of its differences fails the test, so that the list shrinks as
-the engine grows.
+both read one query, unless it holds a construct listed in
+sqlgen.known.KNOWN_DIFFERENCES for its dialect and the group of its difference. A
+listed family held by many texts of the slice that explains none of their differences
+fails the test, so that the list shrinks as the engine grows.
 """
 
 import importlib.metadata

@@ -1,15 +1,16 @@
 """Known differences between the engine and the reference, by family.
 
-A key is a construct name. A generated text whose difference lies at a listed
-construct (the construct at the place where the two parsers part ways, see
-minimise.place) is not required to agree in the dialects listed; when a difference
-has no place, or its place is scaffolding, a text holding a listed construct is
-exempted. A key "<construct>!broken" covers such differences on broken variants only. Every other text must agree. The reason says why the engine differs: "not
-yet built" for what the engine still lacks, otherwise why it deliberately reads the
-text its own way.
+A key is a construct name of the registry. A generated text that holds a listed
+construct need not agree in the dialects listed when its difference is of a group
+listed (a: the engine refuses what the reference reads; b: the engine reads what the
+reference refuses; c: both refuse with other error texts; d: other facts). A key
+"<construct>!broken" covers broken variants only. Every other text must agree. The
+reason says why the engine differs: "not yet built" for what the engine still lacks,
+otherwise why it reads the text its own way on purpose.
 
 Keep the table honest: remove a line as soon as its family agrees. The test fails on
-a listed key that occurs in the slice but exempts no text there.
+a listed key that 12 or more texts of its slice hold and whose differences it explains
+none of; scripts/sql_differential.py reports such keys over long runs.
 """
 
 from __future__ import annotations
