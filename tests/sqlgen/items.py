@@ -18,6 +18,7 @@ ALIAS_FORMS = variants(
         "as_name": (3, lambda g: ["AS", g.choice(("total", "k", "out_1", "n"))], None, True),
         "bare_name": (2, lambda g: [g.choice(("total", "k", "out_1", "n"))], None, True),
         "quoted": (1, lambda g: [g.choice(("AS", "")), quote_ident(g, "Nice Name")]),
+        "double_quoted": (0.6, lambda g: [g.choice(("AS", "")), '"Nice Name"']),
         "keyword": (
             0.5,
             lambda g: [g.choice(("AS", "")), g.choice(("value", "year", "name", "format"))],
