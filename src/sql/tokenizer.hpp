@@ -2,6 +2,7 @@
 // The SQL tokenizer: every token of a text with its kind, its byte span and its
 // start and end positions. White space and comments are tokens too.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -133,9 +134,13 @@ struct Token {
     }
 };
 
+// The largest text the tokenizer takes: token offsets are 32-bit.
+inline constexpr std::size_t kMaxTextBytes = 0xFFFFFFFF;
+
 // All tokens of `text` in order, white space and comments included; no
 // end-of-input token. On failure the error's message reads
-// "<description> at Line: L, Column: C" (kind Tokenizer).
+// "<description> at Line: L, Column: C" (kind Tokenizer), or, for a text
+// longer than kMaxTextBytes, says so.
 SqlResult<std::vector<Token>> tokenize(std::string_view text, Dialect dialect);
 
 // Line and column just after the text `text` (positions counted as in Location).
