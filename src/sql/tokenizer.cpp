@@ -29,6 +29,7 @@ constexpr bool keywords_sorted() {
     return true;
 }
 static_assert(keywords_sorted(), "keywords.def must be sorted by text");
+static_assert(std::size(kKeywords) < 256, "a keyword is stored in one byte of a Token");
 
 }  // namespace
 
@@ -237,7 +238,9 @@ class Tokenizer {
     Token& with_value(TokenKind kind, std::size_t end, std::size_t vbegin, std::size_t vend) {
         std::size_t b = i_;
         Token& t = emit(kind, end, false);
-        t.value_offset = static_cast<std::uint32_t>(vbegin - b);
+        const std::size_t offset = vbegin - b;
+        t.value_offset =
+            offset < Token::kFarValue ? static_cast<std::uint8_t>(offset) : Token::kFarValue;
         t.value_size = static_cast<std::uint32_t>(vend - vbegin);
         return t;
     }

@@ -188,6 +188,27 @@ TEST(Tokenizer, LocationAfter) {
     EXPECT_EQ(location_after(""), (Location{1, 1}));
 }
 
+// The value of a dollar-quoted string lies past its opening $tag$, however long
+// the tag: past 254 bytes its offset is not stored but found again.
+TEST(Tokenizer, DollarQuotedValueAfterALongTag) {
+    for (std::size_t tag_size : {1u, 253u, 254u, 255u, 1000u}) {
+        std::string tag(tag_size + 2, 'q');
+        tag.front() = tag.back() = '$';
+        const std::string text = "SELECT " + tag + "it's $ here" + tag + " AS v";
+        auto t = toks(text, Dialect::DuckDb);
+        ASSERT_EQ(t.size(), 7u) << tag_size;
+        EXPECT_EQ(t[2].kind, TokenKind::String) << tag_size;
+        EXPECT_EQ(t[2].raw_value(), "it's $ here") << tag_size;
+        EXPECT_EQ(t[2].value(), "it's $ here") << tag_size;
+    }
+}
+
+TEST(Tokenizer, TokenTakesFortyEightBytes) {
+    if constexpr (sizeof(void*) == 8) {
+        EXPECT_LE(sizeof(Token), 48u);
+    }
+}
+
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string s;
     s.reserve(piece.size() * times);
@@ -213,11 +234,11 @@ TEST(TokenStore, RoomFollowsTheTokensFound) {
          repeated("SELECT region_name, sum(amount) AS total FROM sales_2024 WHERE shop = 'x7';\n",
                   14'000),
          true},
-        {"one long string", "SELECT '" + std::string(1'000'000, 's') + "'", true},
+        {"one long string", std::string("SELECT '").append(1'000'000, 's') + "'", true},
         {"dense start, then a long comment",
-         repeated("?,", 20'000) + "/*" + std::string(1'000'000, 'c') + "*/", false},
+         repeated("?,", 20'000).append("/*").append(1'000'000, 'c').append("*/"), false},
         {"a long comment, then dense",
-         "/*" + std::string(200'000, 'c') + "*/" + repeated("k+", 300'000), false},
+         std::string("/*").append(200'000, 'c').append("*/") + repeated("k+", 300'000), false},
     };
     for (const Row& row : rows) {
         auto r = tokenize(row.text, Dialect::Generic);
