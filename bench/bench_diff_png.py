@@ -19,6 +19,7 @@ import time
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
+
 from quarn import _core
 
 CHANGED = np.array([225, 29, 116, 255], dtype=np.uint8)

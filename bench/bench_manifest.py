@@ -25,6 +25,7 @@ import time
 from pathlib import Path
 
 import orjson
+
 from quarn import _core
 
 NODE_TYPES = ("model", "seed", "snapshot")

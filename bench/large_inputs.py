@@ -1,25 +1,36 @@
 """Large and deep inputs through every quarn._core function: right result, no crash,
-time linear in size.
+time linear in size, and the peak memory one call adds.
 
 Each family generates its inputs at a doubling series of sizes up to its target,
 times each call (best of a few runs, time.perf_counter), checks the result, and
-prints size, time and time per unit (MB, megapixel or nesting level). The family
-passes when the largest size's time per unit is at most 3x the smallest's.
+prints size, time, time per unit (MB, megapixel or nesting level) and the peak
+resident memory the first call added (with its result), as a multiple of the
+input or per pixel or level. The family passes when the largest size's time per
+unit is at most 3x the smallest's.
 
 - load_manifest_json: a dbt manifest up to about 200 MB (bench/make_manifest.py);
 - validate_dashboard_json: a valid dashboard document up to about 10 MB;
 - parse_vistrel: about 10 MB of analytics SQL statements, then a directive section;
 - order_tiebreak: one query up to about 10 MB with a long SELECT list and ORDER BY;
+- shapes: 10 MB SQL texts of odd shapes (subscript and path chains, placeholders,
+  UNION ALL chains, short statements, a wide select list, AND / OR chains, IN lists,
+  nested parentheses, long strings and comments) through parse_vistrel and
+  order_tiebreak, against analytics SQL as the reference for time; passes when every
+  call stays within 20x its text in memory and 5x the reference's time per byte;
 - diff_png: 10000 x 10000 RGBA PNG files (made here with zlib + struct);
 - nesting up to 100,000 levels: skipped manifest member, dashboard past its nesting
   limit, a flat OR chain and nested parentheses in SQL.
 
-Every family runs in a child process, so a crash is reported and the others still
-run. A function that raises NotImplementedError is reported as such.
+Every family runs in a child process, and every measured size in a child of that
+forked before the input is made, so a crash is reported and the others still run,
+and no call's memory is hidden by what an earlier call left in the allocator. The
+peak is read from /proc/self/status (VmHWM, reset through /proc/self/clear_refs). A
+function that raises NotImplementedError is reported as such.
 
     PYTHONPATH=build-dir/python python bench/large_inputs.py            # full run
     PYTHONPATH=build-dir/python python bench/large_inputs.py --quick    # two smallest sizes
     PYTHONPATH=build-dir/python python bench/large_inputs.py --family png
+    PYTHONPATH=build-dir/python python bench/large_inputs.py --family shapes --shape-mb 1
 """
 
 from __future__ import annotations
@@ -30,7 +41,6 @@ import importlib
 import json
 import os
 import random
-import resource
 import signal
 import struct
 import subprocess
@@ -58,10 +68,20 @@ def core():
 # --- timing and reporting --------------------------------------------------------------
 
 
-def best_of(fn: Callable[[], Any], min_runs: int = 3, budget: float = 0.5, max_runs: int = 50):
+def best_of(
+    fn: Callable[[], Any],
+    min_runs: int = 3,
+    budget: float = 0.5,
+    max_runs: int = 50,
+    first: tuple[float, Any] | None = None,
+):
     """The best wall time of at least `min_runs` calls; fast calls are repeated until
-    `budget` seconds were spent (at most `max_runs` calls). Returns (seconds, result)."""
+    `budget` seconds were spent (at most `max_runs` calls). `first`: the time and
+    result of a call already made, counted as the first run. Returns (seconds, result)."""
     best, spent, runs, result = float("inf"), 0.0, 0, None
+    if first is not None:
+        best, result = first
+        spent, runs = best, 1
     while runs < min_runs or (spent < budget and runs < max_runs):
         result = None
         gc.collect()
@@ -70,6 +90,89 @@ def best_of(fn: Callable[[], Any], min_runs: int = 3, budget: float = 0.5, max_r
         elapsed = time.perf_counter() - start
         best, spent, runs = min(best, elapsed), spent + elapsed, runs + 1
     return best, result
+
+
+# --- peak memory of one call ---------------------------------------------------------------
+
+
+def status_bytes(field: str) -> int:
+    """A memory figure of this process from /proc/self/status (VmRSS, VmHWM), in bytes."""
+    with open("/proc/self/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+    raise OSError(f"no {field} in /proc/self/status")
+
+
+def reset_peak() -> bool:
+    """Sets this process's resident peak (VmHWM) to its current resident size."""
+    try:
+        with open("/proc/self/clear_refs", "w", encoding="ascii") as refs:
+            refs.write("5")
+        return True
+    except OSError:
+        return False
+
+
+def first_call(fn: Callable[[], Any]) -> tuple[float, Any, int | None]:
+    """Calls fn once and returns its wall time, its result and the peak resident
+    memory the call added (its result included), or None where the peak cannot be
+    reset. Meant for a fresh process: memory kept by earlier calls (allocator free
+    lists, per-thread caches) would hide part of the peak."""
+    gc.collect()
+    resident = status_bytes("VmRSS")
+    can_reset = reset_peak()
+    start = time.perf_counter()
+    result = fn()
+    elapsed = time.perf_counter() - start
+    peak = status_bytes("VmHWM") - resident if can_reset else None
+    return elapsed, result, peak
+
+
+def in_child(task: Callable[[], dict]) -> dict:
+    """Runs task() in a forked child and returns the dict it returned; a crash of the
+    child is returned as {"outcome": "crashed", "message": <signal name>}. Each call
+    measured in its own child starts from the same memory state: no allocator free
+    lists or caches left by a previous call."""
+    read_end, write_end = os.pipe()
+    sys.stdout.flush()
+    pid = os.fork()
+    if pid == 0:  # the child: run, report, and leave without cleanup
+        os.close(read_end)
+        try:
+            report = task()
+        except NotImplementedError as exc:
+            report = {"outcome": "not implemented", "message": str(exc)}
+        except AssertionError as exc:
+            report = {"outcome": "fail", "message": str(exc)}
+        except BaseException as exc:  # noqa: BLE001 - reported to the parent
+            report = {"outcome": "error", "message": f"{type(exc).__name__}: {exc}"}
+        with os.fdopen(write_end, "w", encoding="utf-8") as pipe:
+            json.dump(report, pipe)
+        os._exit(0)
+    os.close(write_end)
+    with os.fdopen(read_end, encoding="utf-8") as pipe:
+        text = pipe.read()
+    _, status = os.waitpid(pid, 0)
+    if os.WIFSIGNALED(status):
+        return {"outcome": "crashed", "message": signal.Signals(os.WTERMSIG(status)).name}
+    if not text:
+        return {"outcome": "error", "message": f"child exited with status {status}"}
+    return json.loads(text)
+
+
+# How a call measured in a child ended, other than well: the label printed and the
+# family's exit code.
+OUTCOMES = {
+    "not implemented": ("NOT IMPLEMENTED", EXIT_NOT_IMPLEMENTED),
+    "fail": ("FAIL", EXIT_FAIL),
+    "error": ("ERROR", EXIT_ERROR),
+    "crashed": ("CRASHED", EXIT_ERROR),
+}
+
+
+def megabytes(n: int | None) -> str:
+    return "n/a" if n is None else f"{n / MB:,.1f}"
 
 
 @dataclass
@@ -86,34 +189,46 @@ class Series:
     check: Callable[[Any, Any], None]  # (input, result) -> raises AssertionError
 
 
+def peak_per_unit(series: Series, peak: int | None, units: float) -> str:
+    """The peak as bytes per unit: a ratio to the input for MB, bytes per pixel or
+    per nesting level otherwise."""
+    if peak is None:
+        return "n/a"
+    if series.unit == "levels":
+        return f"{peak / units:,.0f} B/level"
+    if series.unit == "MP":
+        return f"{peak / (units * 1e6):.1f} B/pixel"
+    return f"{peak / (units * MB):.1f}x size"
+
+
 def run_series(series: Series, quick: bool) -> int:
     sizes = series.sizes[:2] if quick else series.sizes
     print(f"\n== {series.title}", flush=True)
-    print(f"   {'size':>17}  {'time':>12}  {'per unit':>10}", flush=True)
+    print(f"   {'size':>17}  {'time':>12}  {'per unit':>10}  {'peak added':>13}", flush=True)
     per_unit = []
     for param in sizes:
-        try:
+
+        def task(param=param) -> dict:
             data, units = series.make(param)
-            elapsed, result = best_of(lambda data=data: series.call(data))
+            elapsed, result, peak = first_call(lambda: series.call(data))
+            elapsed, result = best_of(lambda: series.call(data), first=(elapsed, result))
             series.check(data, result)
-        except NotImplementedError as exc:
-            print(f"NOT IMPLEMENTED {series.title}: {exc}", flush=True)
-            return EXIT_NOT_IMPLEMENTED
-        except AssertionError as exc:
-            print(f"FAIL {series.title}: wrong result at size {param!r}: {exc}", flush=True)
-            return EXIT_FAIL
-        except Exception as exc:  # noqa: BLE001 - any other failure is reported, then next
-            print(f"ERROR {series.title}: {type(exc).__name__}: {exc}", flush=True)
-            return EXIT_ERROR
-        finally:
-            data = result = None
-            gc.collect()
+            return {"outcome": "ok", "units": units, "seconds": elapsed, "peak": peak}
+
+        report = in_child(task)
+        outcome = report["outcome"]
+        if outcome != "ok":
+            label, code = OUTCOMES[outcome]
+            print(f"{label} {series.title} at size {param!r}: {report['message']}", flush=True)
+            return code
+        units, elapsed, peak = report["units"], report["seconds"], report["peak"]
         per = elapsed / units * series.per_scale
         per_unit.append(per)
         shown = f"{units:,.0f}" if series.unit == "levels" else f"{units:,.2f}"
         print(
             f"   {shown:>10} {series.unit:<6} {elapsed * 1e3:9.2f} ms  "
-            f"{per:10.4f} {series.per_label}",
+            f"{per:10.4f} {series.per_label}  {megabytes(peak):>9} MB  "
+            f"({peak_per_unit(series, peak, units)})",
             flush=True,
         )
     ratio = per_unit[-1] / per_unit[0]
@@ -446,6 +561,250 @@ def sql_series() -> list[Series]:
     ]
 
 
+# --- SQL shapes: memory and time of one call on odd-shaped queries --------------------------
+
+CHART_DIRECTIVES = "\nVISUALISE *\nDRAW table\n"
+MEMORY_GOAL = 20.0  # peak memory added by one call, as a multiple of the text
+TIME_GOAL = 5.0  # time of one call, as a multiple of the same function on analytics SQL
+
+
+def repeat_to(unit: str, target_bytes: int) -> int:
+    """How many times `unit` fills target_bytes."""
+    return max(1, target_bytes // len(unit))
+
+
+def projected(expr: str) -> str:
+    """A query whose first output column is `expr` (named v) and that is ordered by its
+    second (k), so that the tiebreak appends v and parses the new text again."""
+    return f"SELECT {expr} AS v, k FROM t ORDER BY k"
+
+
+def filtered(condition: str) -> str:
+    """A query with `condition` as its WHERE clause, ordered by a, so that the tiebreak
+    appends b."""
+    return f"SELECT a, b FROM t WHERE {condition} ORDER BY a"
+
+
+@dataclass
+class Shape:
+    """One shape of SQL text: how it is made, its dialect, and what parse_vistrel and
+    order_tiebreak return for it (check_tiebreak None: not given to order_tiebreak)."""
+
+    name: str
+    dialect: str
+    make: Callable[[int], str]  # target size in bytes -> SQL text
+    check_vistrel: Callable[[dict], None]
+    check_tiebreak: Callable[[dict], None] | None
+
+
+def parses(result: dict) -> None:
+    assert result["sql_warning"] is None, result["sql_warning"][:300]
+
+
+def recursion_limit(result: dict) -> None:
+    warning = result["sql_warning"] or ""
+    assert "recursion limit exceeded" in warning, warning[:300]
+
+
+def appends(*names: str) -> Callable[[dict], None]:
+    def check(result: dict) -> None:
+        assert result["reason"] is None, result["reason"]
+        assert result["added"] == list(names), result["added"][:5]
+        assert result["sql"] is not None, "no rewritten SQL"
+
+    return check
+
+
+def appends_many(name: str) -> Callable[[dict], None]:
+    """The wide select list: every item but the first is appended."""
+
+    def check(result: dict) -> None:
+        assert result["reason"] is None, result["reason"]
+        assert len(result["added"]) > 1_000 and set(result["added"]) == {name}, len(result["added"])
+
+    return check
+
+
+def appends_several(result: dict) -> None:
+    assert result["reason"] is None, result["reason"]
+    assert len(result["added"]) > 1_000, len(result["added"])
+    assert result["sql"] is not None, "no rewritten SQL"
+
+
+def leaves_set_operation(result: dict) -> None:
+    assert result["reason"] is not None and "set operation" in result["reason"], result
+
+
+def leaves_unparsed(result: dict) -> None:
+    empty = {"sql": None, "added": [], "keys": [], "reason": None, "limited": False}
+    assert result == empty, result
+
+
+def in_list(target: int) -> str:
+    numbers, size, i = [], 0, 0
+    while size < target:
+        number = str(i % 100_000)
+        numbers.append(number)
+        size += len(number) + 2
+        i += 1
+    return filtered("a IN (" + ", ".join(numbers) + ")")
+
+
+SHAPES = [
+    Shape("analytics statements", "generic", statements_sql, parses, None),
+    Shape("analytics query", "duckdb", lambda n: tiebreak_query(n)[0], parses, appends_several),
+    Shape(
+        "subscripts a[1][1]...",
+        "duckdb",
+        lambda n: projected("a" + "[1]" * repeat_to("[1]", n)),
+        parses,
+        appends("v"),
+    ),
+    Shape(
+        "path a:b:b...",
+        "snowflake",
+        lambda n: projected("a" + ":b" * repeat_to(":b", n)),
+        parses,
+        appends("v"),
+    ),
+    Shape(
+        "placeholders ?, ?, ...",
+        "generic",
+        lambda n: "SELECT " + "?, " * repeat_to("?, ", n) + "k FROM t ORDER BY k",
+        parses,
+        appends_several,
+    ),
+    Shape(
+        "UNION ALL chain",
+        "generic",
+        lambda n: (
+            "SELECT 1 AS a"
+            + " UNION ALL SELECT 1" * repeat_to(" UNION ALL SELECT 1", n)
+            + " ORDER BY a"
+        ),
+        parses,
+        leaves_set_operation,
+    ),
+    Shape(
+        "short statements",
+        "generic",
+        lambda n: "SELECT 1;\n" * repeat_to("SELECT 1;\n", n),
+        parses,
+        None,
+    ),
+    Shape(
+        "wide select list a, a, ...",
+        "generic",
+        lambda n: "SELECT a" + ", a" * repeat_to(", a", n) + " FROM t ORDER BY a",
+        parses,
+        appends_many("a"),
+    ),
+    Shape(
+        "AND chain",
+        "generic",
+        lambda n: filtered(" AND ".join(["a"] * repeat_to("a AND ", n))),
+        parses,
+        appends("b"),
+    ),
+    Shape(
+        "OR chain",
+        "generic",
+        lambda n: filtered(" OR ".join(["a"] * repeat_to("a OR ", n))),
+        parses,
+        appends("b"),
+    ),
+    Shape("IN list", "generic", in_list, parses, appends("b")),
+    Shape(
+        "nested parentheses",
+        "generic",
+        lambda n: projected("(" * (n // 2) + "1" + ")" * (n // 2)),
+        recursion_limit,
+        leaves_unparsed,
+    ),
+    Shape("long string", "generic", lambda n: projected("'" + "x" * n + "'"), parses, appends("v")),
+    Shape(
+        "long comment",
+        "generic",
+        lambda n: "SELECT k, v /* " + "c" * n + " */ FROM t ORDER BY k",
+        parses,
+        appends("v"),
+    ),
+]
+
+
+def shape_call(shape: Shape, function: str) -> tuple[Callable[[str], Any], Callable[[dict], None]]:
+    """The call of `function` on a text of this shape, and the check of its result."""
+    if function == "parse_vistrel":
+        return (
+            lambda sql: core().parse_vistrel(
+                sql + CHART_DIRECTIVES, "shape.vistrel", dialect=shape.dialect
+            ),
+            shape.check_vistrel,
+        )
+    assert shape.check_tiebreak is not None
+    return lambda sql: core().order_tiebreak(sql, shape.dialect), shape.check_tiebreak
+
+
+def run_shapes(target_bytes: int) -> int:
+    """Every shape through parse_vistrel and, where it is one query, order_tiebreak: one
+    call per fresh child for the peak memory it adds, then up to two more for time.
+    Each row gives its time as a multiple of the analytics reference of the same
+    function (the first rows) and its peak as a multiple of the text."""
+    print(f"\n== SQL shapes of {target_bytes / MB:.0f} MB: peak memory added and time of one call")
+    print(
+        f"   {'shape':<28} {'function':<14} {'MB':>6} {'time s':>8} {'x ref':>6} "
+        f"{'peak MB':>9} {'x text':>7}",
+        flush=True,
+    )
+    reference: dict[str, float] = {}
+    worst = EXIT_PASS
+    for shape in SHAPES:
+        functions = ["parse_vistrel"] + (["order_tiebreak"] if shape.check_tiebreak else [])
+        for function in functions:
+            call, check = shape_call(shape, function)
+
+            def task(shape=shape, call=call, check=check) -> dict:
+                sql = shape.make(target_bytes)
+                elapsed, result, peak = first_call(lambda: call(sql))
+                check(result)
+                result = None
+                elapsed, _ = best_of(
+                    lambda: call(sql), min_runs=1, budget=2.0, max_runs=3, first=(elapsed, None)
+                )
+                size = len(sql.encode("utf-8"))
+                return {"outcome": "ok", "bytes": size, "seconds": elapsed, "peak": peak}
+
+            report = in_child(task)
+            if report["outcome"] != "ok":
+                label, code = OUTCOMES[report["outcome"]]
+                print(f"   {shape.name:<28} {function:<14} {label}: {report['message'][:200]}")
+                worst = max(worst, code)
+                continue
+            size, seconds, peak = report["bytes"], report["seconds"], report["peak"]
+            reference.setdefault(function, seconds / size)
+            time_ratio = seconds / size / reference[function]
+            memory_ratio = None if peak is None else peak / size
+            over = time_ratio > TIME_GOAL or (
+                memory_ratio is not None and memory_ratio > MEMORY_GOAL
+            )
+            if over:
+                worst = max(worst, EXIT_FAIL)
+            shown_ratio = "n/a" if memory_ratio is None else f"{memory_ratio:.1f}"
+            print(
+                f"   {shape.name:<28} {function:<14} {size / MB:6.1f} {seconds:8.3f} "
+                f"{time_ratio:6.1f} {megabytes(peak):>9} {shown_ratio:>7}"
+                f"{'  OVER' if over else ''}",
+                flush=True,
+            )
+    verdict = "PASS" if worst == EXIT_PASS else "FAIL"
+    print(
+        f"{verdict} SQL shapes: goals {MEMORY_GOAL:.0f}x the text in memory and "
+        f"{TIME_GOAL:.0f}x the analytics time per byte (rows over a goal are marked OVER)",
+        flush=True,
+    )
+    return worst
+
+
 # --- PNG ---------------------------------------------------------------------------------
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -642,7 +1001,7 @@ def deep_series() -> list[Series]:
 
 # --- families and the driver -------------------------------------------------------------
 
-FAMILIES = ["manifest", "dashboard", "sql", "png", "deep"]
+FAMILIES = ["manifest", "dashboard", "sql", "shapes", "png", "deep"]
 
 
 def family_series(name: str, tmpdir: Path) -> list[Series]:
@@ -657,7 +1016,7 @@ def family_series(name: str, tmpdir: Path) -> list[Series]:
     return deep_series()
 
 
-def run_family(name: str, tmpdir: Path, quick: bool) -> int:
+def run_family(name: str, tmpdir: Path, quick: bool, shape_mb: float) -> int:
     sys.dont_write_bytecode = True  # importing make_manifest leaves nothing in bench/
     sys.path.insert(0, str(Path(__file__).resolve().parent))
     try:
@@ -665,11 +1024,11 @@ def run_family(name: str, tmpdir: Path, quick: bool) -> int:
     except ImportError as exc:
         print(f"ERROR {name}: cannot import quarn._core: {exc}", flush=True)
         return EXIT_ERROR
+    if name == "shapes":
+        return run_shapes(int((1 if quick else shape_mb) * MB))
     worst = EXIT_PASS
     for series in family_series(name, tmpdir):
         worst = max(worst, run_series(series, quick))
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
-    print(f"   (peak resident memory of the {name} process: {peak:,.0f} MB)", flush=True)
     return worst
 
 
@@ -681,7 +1040,7 @@ def describe(code: int) -> str:
             return f"CRASHED (signal {-code})"
     return {
         EXIT_PASS: "pass",
-        EXIT_FAIL: "FAIL (wrong result or not linear)",
+        EXIT_FAIL: "FAIL (wrong result, not linear or over a goal)",
         EXIT_NOT_IMPLEMENTED: "NOT IMPLEMENTED",
         EXIT_ERROR: "ERROR",
     }.get(code, f"exit code {code}")
@@ -691,19 +1050,23 @@ def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="only the two smallest sizes")
     parser.add_argument("--family", choices=FAMILIES, action="append", help="run only these")
+    parser.add_argument(
+        "--shape-mb", type=float, default=10.0, help="size of each SQL shape (default 10 MB)"
+    )
     parser.add_argument("--child", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--tmpdir", type=Path, help=argparse.SUPPRESS)
     args = parser.parse_args()
     families = args.family or FAMILIES
 
     if args.child:
-        sys.exit(run_family(families[0], args.tmpdir, args.quick))
+        sys.exit(run_family(families[0], args.tmpdir, args.quick, args.shape_mb))
 
     print(f"large inputs{' (quick)' if args.quick else ''}: {', '.join(families)}", flush=True)
     results = {}
     with tempfile.TemporaryDirectory(prefix="quarn_large_") as tmp:
         for name in families:
             cmd = [sys.executable, __file__, "--child", "--family", name, "--tmpdir", tmp]
+            cmd += ["--shape-mb", str(args.shape_mb)]
             if args.quick:
                 cmd.append("--quick")
             start = time.perf_counter()

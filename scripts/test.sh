@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test: the C++ tests through ctest, the Python tests through pytest
+# Runs every test: formatting and lint, the C++ tests through ctest, the Python tests through pytest
 # against the installed package, the stable-ABI audit of the wheel, then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
 # short run of every fuzz harness. QUARN_TEST_QUICK=1 stops after the audit.
@@ -7,6 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUARN_TEST_BUILD:-$root/build/tests}
 jobs=$(nproc)
+
+# Formatting and lint first: they take seconds and fail fast.
+bash "$root/scripts/check-style.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARN_BUILD_TESTS=ON >/dev/null

@@ -11,15 +11,7 @@ PyModuleDef_Slot core_slots[] = {
 };
 
 PyModuleDef core_module = {
-    PyModuleDef_HEAD_INIT,
-    "_core",
-    "",
-    0,
-    nullptr,
-    core_slots,
-    nullptr,
-    nullptr,
-    nullptr,
+    PyModuleDef_HEAD_INIT, "_core", "", 0, nullptr, core_slots, nullptr, nullptr, nullptr,
 };
 
 }  // namespace

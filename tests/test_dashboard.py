@@ -11,6 +11,7 @@ import json
 import time
 
 import pytest
+
 from quarn._core import validate_dashboard_json
 
 PATH = "dashboards/sales.json"

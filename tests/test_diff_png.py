@@ -17,6 +17,7 @@ import zlib
 import png_helpers as h
 import pytest
 from PIL import Image
+
 from quarn._core import diff_png
 
 CHANGED = (225, 29, 116, 255)
@@ -625,3 +626,53 @@ def test_same_inputs_give_the_same_bytes():
     a = list(reversed(b))
     args = (h.rgba_png(b, 8, 8), h.rgba_png(a, 8, 8), 40)
     assert diff_png(*args) == diff_png(*args)
+
+
+# ---------------------------------------------------------------------------
+# Memory that cannot be had. A buffer larger than the machine's RAM and swap
+# is refused before any allocation is tried: the call raises MemoryError and
+# the process goes on. No test here allocates more than a few megabytes.
+
+
+def machine_memory() -> int:
+    fields = {}
+    with open("/proc/meminfo") as meminfo:
+        for line in meminfo:
+            name, value = line.split(":")
+            fields[name] = int(value.split()[0]) * 1024
+    return fields["MemTotal"] + fields["SwapTotal"]
+
+
+def one_bit_grey(width: int, height: int) -> bytes:
+    """A black 1-bit greyscale image."""
+    data = zlib.compress(bytes((1 + (width + 7) // 8) * height), 9)
+    return h.SIGNATURE + h.ihdr(width, height, 1, 0) + h.chunk(b"IDAT", data) + h.chunk(b"IEND")
+
+
+def test_canvas_larger_than_the_machine_raises_memory_error():
+    # A wide image and a tall one, 2.3 KB together, lay out a canvas of 2^40
+    # pixels: 4 TiB of RGBA.
+    wide, tall = one_bit_grey(1 << 20, 1), one_bit_grey(1, 1 << 20)
+    assert len(wide) + len(tall) < 2500
+    with pytest.raises(MemoryError) as info:
+        diff_png(wide, tall)
+    assert str(info.value).startswith(
+        f"the 1048576 x 1048576 diff canvas would need {(4 * 2**20 + 1) * 2**20} bytes, "
+        "more than this machine's memory ("
+    )
+    # The process goes on, and so does the module.
+    assert diff_png(wide, wide)["total_pixels"] == 1 << 20
+
+
+def test_image_whose_pixels_exceed_the_machine_raises_memory_error():
+    # A 1-bit image needs 32 times its raw rows as RGBA. The file carries
+    # enough (unread) image data for its rows to be plausible, so the pixel
+    # buffer is asked for, and refused before its data is inflated.
+    width = 0x7FFFFFFF
+    height = -(-2 * machine_memory() // (4 * width))
+    raw = height * (1 + (width + 7) // 8)
+    data = bytes(raw // 1032 + 1)
+    png = h.SIGNATURE + h.ihdr(width, height, 1, 0) + h.chunk(b"IDAT", data) + h.chunk(b"IEND")
+    with pytest.raises(MemoryError) as info:
+        diff_png(h.solid(1, 1), png)
+    assert str(info.value).startswith(f"after image's pixels would need {4 * width * height} bytes")

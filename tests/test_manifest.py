@@ -5,6 +5,7 @@ from __future__ import annotations
 import json
 
 import pytest
+
 from quarn._core import load_manifest_json
 
 NODES_MSG = "Invalid manifest: expected top-level 'nodes' object"

@@ -115,14 +115,24 @@ MATCHING = [
         {"nope": 1},
         "load_manifest_json() takes 2 positional arguments but 3 were given",
     ),
-    ("load_manifest_json", (), {"nope": 1}, "load_manifest_json() got an unexpected keyword argument 'nope'"),
+    (
+        "load_manifest_json",
+        (),
+        {"nope": 1},
+        "load_manifest_json() got an unexpected keyword argument 'nope'",
+    ),
     (
         "order_tiebreak",
         ("s",),
         {"sql": "x", "zzz": 1},
         "order_tiebreak() got multiple values for argument 'sql'",
     ),
-    ("diff_png", (), {}, "diff_png() missing 2 required positional arguments: 'before' and 'after'"),
+    (
+        "diff_png",
+        (),
+        {},
+        "diff_png() missing 2 required positional arguments: 'before' and 'after'",
+    ),
     (
         "diff_png",
         (),
@@ -170,7 +180,14 @@ CONVERSION = [
         "'None' is not an instance of 'str'",
         "dialect",
     ),
-    ("parse_vistrel", ("t", "n", 3), {}, TypeError, "'int' object is not an instance of 'str'", "path"),
+    (
+        "parse_vistrel",
+        ("t", "n", 3),
+        {},
+        TypeError,
+        "'int' object is not an instance of 'str'",
+        "path",
+    ),
     (
         "load_manifest_json",
         (b"{}", "p"),
@@ -204,12 +221,33 @@ CONVERSION = [
         "after",
     ),
     ("diff_png", (b"", None), {}, TypeError, "'None' is not an instance of 'bytes'", "after"),
-    ("diff_png", (b"", b"", 256), {}, OverflowError, "out of range integral type conversion attempted", "tolerance"),
-    ("diff_png", (b"", b"", -1), {}, OverflowError, "out of range integral type conversion attempted", "tolerance"),
+    (
+        "diff_png",
+        (b"", b"", 256),
+        {},
+        OverflowError,
+        "out of range integral type conversion attempted",
+        "tolerance",
+    ),
+    (
+        "diff_png",
+        (b"", b"", -1),
+        {},
+        OverflowError,
+        "out of range integral type conversion attempted",
+        "tolerance",
+    ),
     ("diff_png", (b"", b"", 2**70), {}, OverflowError, None, "tolerance"),
     ("diff_png", (b"", b"", None), {}, TypeError, None, "tolerance"),
     ("diff_png", (b"", b"", 1.5), {}, TypeError, None, "tolerance"),
-    ("resolve_refs", ("s", [MANIFEST]), {}, TypeError, "'list' object is not an instance of 'dict'", "manifest"),
+    (
+        "resolve_refs",
+        ("s", [MANIFEST]),
+        {},
+        TypeError,
+        "'list' object is not an instance of 'dict'",
+        "manifest",
+    ),
     ("resolve_refs", (None, MANIFEST), {}, TypeError, "'None' is not an instance of 'str'", "sql"),
     ("order_tiebreak", ("s", "\ud800"), {}, UnicodeEncodeError, None, "dialect"),
     ("resolve_refs", ("\udcff", MANIFEST), {}, UnicodeEncodeError, None, "sql"),
@@ -263,7 +301,7 @@ def test_internal_failure_becomes_the_dedicated_base_exception(boundary_probe, p
     with pytest.raises(BaseException) as info:
         try:
             call(*args)
-        except Exception:  # must not catch it
+        except Exception:  # noqa: BLE001 - the handler a careless caller writes
             pytest.fail("an Exception handler caught the internal failure")
     assert type(info.value) is panic
     assert str(info.value) != ""
@@ -272,3 +310,13 @@ def test_internal_failure_becomes_the_dedicated_base_exception(boundary_probe, p
     # The process goes on and the next call works.
     assert boundary_probe.return_normally() is None
     assert boundary_probe.panic_type() is panic
+
+
+@pytest.mark.parametrize(
+    ("argument", "message"), [(None, "out of memory"), (1, "a buffer of 2^50 bytes")]
+)
+def test_memory_that_cannot_be_had_becomes_memory_error(boundary_probe, argument, message):
+    with pytest.raises(MemoryError) as info:
+        boundary_probe.throw_out_of_memory(argument)
+    assert info.value.args == (message,)
+    assert boundary_probe.return_normally() is None

@@ -5,6 +5,7 @@ key order or a stray value fails the case.
 """
 
 import pytest
+
 from quarn import order_tiebreak
 
 WILDCARD = "it selects *, so quarn cannot name the columns to add before it runs"

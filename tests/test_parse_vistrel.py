@@ -3,6 +3,7 @@
 import re
 
 import pytest
+
 from quarn import _core
 
 SQL = "SELECT month, revenue, region FROM sales"

@@ -62,7 +62,14 @@ CASES = [
         [],
     ),
     ("a {{ ref('empty') }} b", "a  b", ["empty"], [], [], []),
-    ("{{ ref('orders') }}{{ ref('events') }}", '"db"."orders"db.events', ["orders", "events"], [], [], []),
+    (
+        "{{ ref('orders') }}{{ ref('events') }}",
+        '"db"."orders"db.events',
+        ["orders", "events"],
+        [],
+        [],
+        [],
+    ),
     ("{{ source('raw', 'users') }}", "raw.users", [], [], [("raw", "users")], []),
     (
         "{{ source('raw','orders') }}",
@@ -92,7 +99,14 @@ CASES = [
     # A ref is never resolved from sources.
     ("{{ ref('users') }}", "{{ ref('users') }}", ["users"], ["users"], [], []),
     # Calls inside comments and strings are replaced: the scan knows no SQL.
-    ("-- {{ ref('events') }}\n'{{ ref(\"events\") }}'", "-- db.events\n'db.events'", ["events", "events"], [], [], []),
+    (
+        "-- {{ ref('events') }}\n'{{ ref(\"events\") }}'",
+        "-- db.events\n'db.events'",
+        ["events", "events"],
+        [],
+        [],
+        [],
+    ),
     ("sélect «{{ ref('events') }}» ✓", "sélect «db.events» ✓", ["events"], [], [], []),
 ]
 

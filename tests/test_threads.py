@@ -2,6 +2,7 @@
 that the first use of every process-wide pattern and type happens under
 contention; every result must equal the single-threaded one."""
 
+import os
 import subprocess
 import sys
 import textwrap
@@ -100,7 +101,100 @@ SCRIPT = textwrap.dedent(
 
 def test_sixteen_threads_agree_with_one():
     run = subprocess.run(
-        [sys.executable, "-c", SCRIPT], capture_output=True, text=True, timeout=600
+        [sys.executable, "-c", SCRIPT], capture_output=True, text=True, timeout=600, check=False
     )
     assert run.returncode == 0, run.stderr[-3000:]
     assert run.stdout.split() == ["checked", str(16 * 20 * 14)]
+
+
+# A second thread keeps rewriting the values of the manifest's dicts while the
+# main thread calls resolve_refs. The nodes come as a plain list and as a
+# UserList, whose iteration runs Python code between items and so lets the
+# writer in while a call is reading. Every str goes through malloc
+# (PYTHONMALLOC=malloc), so that the sanitizer build reports a read of a freed
+# one. A run by hand for longer: python tests/test_threads.py SECONDS
+RACE_SCRIPT = textwrap.dedent(
+    r"""
+    import re
+    import sys
+    import threading
+    import time
+    from collections import UserList
+
+    from quarn import _core
+
+    seconds = float(sys.argv[1])
+    sys.setswitchinterval(1e-6)
+    COUNT = 40
+    KEYS = ("unique_id", "name", "relation_name", "resource_type", "package_name")
+
+
+    def original(index, key):
+        return {"unique_id": f"model.p.m{index}", "name": f"m{index}",
+                "relation_name": f"db.m{index}", "resource_type": "model",
+                "package_name": f"p{index}"}[key]
+
+
+    dicts = [{key: original(i, key) for key in KEYS} for i in range(COUNT)]
+    manifests = [{"path": "m.json", "nodes": dicts, "sources": []},
+                 {"path": "m.json", "nodes": UserList(dicts), "sources": UserList(dicts[:3])}]
+    stop = threading.Event()
+
+
+    def writer():
+        seven, step = 7, 0
+        while not stop.is_set():
+            index, key = step % COUNT, KEYS[(step // COUNT) % len(KEYS)]
+            rewrite = (step // (COUNT * len(KEYS))) % 2 == 0
+            dicts[index][key] = "Q" * seven if rewrite else original(index, key)
+            step += 1
+
+
+    sql = " ".join("{{ ref('m%d') }}" % i for i in range(COUNT))
+    piece = re.compile(r"db\.m\d+|Q{7}|\{\{ ref\('m\d+'\) \}\}")
+    names = [f"m{i}" for i in range(COUNT)]
+    thread = threading.Thread(target=writer)
+    thread.start()
+    calls, resolved = 0, 0
+    end = time.monotonic() + seconds
+    try:
+        while time.monotonic() < end:
+            result = _core.resolve_refs(sql, manifests[calls % 2])
+            pieces = piece.findall(result["sql"])
+            assert " ".join(pieces) == result["sql"] and len(pieces) == COUNT, result
+            assert result["refs"] == names, result
+            resolved += sum(p.startswith("db.") for p in pieces)
+            calls += 1
+    finally:
+        stop.set()
+        thread.join()
+    print("calls", calls, "resolved", resolved)
+    """
+)
+
+
+def run_race(seconds):
+    env = dict(os.environ, PYTHONMALLOC="malloc")
+    return subprocess.run(
+        [sys.executable, "-c", RACE_SCRIPT, str(seconds)],
+        check=False,
+        capture_output=True,
+        text=True,
+        timeout=seconds + 120,
+        env=env,
+    )
+
+
+def test_dicts_rewritten_by_another_thread_during_resolve_refs():
+    run = run_race(1.5)
+    assert run.returncode == 0, run.stderr[-3000:]
+    words = run.stdout.split()
+    assert words[0] == "calls" and int(words[1]) > 10, run.stdout
+    # The writer's rewrites were seen: some calls resolved names, some did not.
+    assert 0 < int(words[3]) < int(words[1]) * 40, run.stdout
+
+
+if __name__ == "__main__":
+    race = run_race(float(sys.argv[1]) if len(sys.argv) > 1 else 10.0)
+    print(race.stdout, race.stderr[-3000:], "exit", race.returncode)
+    sys.exit(race.returncode)

@@ -3,7 +3,7 @@
 The work is done by the native extension ``quarn._core``.
 """
 
-from quarn._core import (  # noqa: F401
+from quarn._core import (
     diff_png,
     load_manifest_json,
     order_tiebreak,
@@ -12,7 +12,8 @@ from quarn._core import (  # noqa: F401
     validate_dashboard_json,
 )
 
-__all__ = [
+# The module's own order: the order its functions are registered in.
+__all__ = [  # noqa: RUF022
     "parse_vistrel",
     "load_manifest_json",
     "resolve_refs",

@@ -1,6 +1,6 @@
 // PNG decoding to RGBA: chunk walk with CRC rules, zlib streaming inflate,
 // row unfiltering, Adam7 and expansion of every colour type to 8-bit RGBA.
-// Tests: tests/cpp/imagediff/decode_test.cpp, tests/test_diff_png.py.
+// Tests: tests/test_diff_png.py.
 //
 // Why our own layer and not a PNG library: see docs/imagediff.md.
 
@@ -106,8 +106,10 @@ constexpr std::array<std::array<std::uint32_t, 4>, 7> kAdam7 = {{{0, 0, 8, 8},
 
 class Decoder {
   public:
-    explicit Decoder(std::string_view bytes)
-        : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), size_(bytes.size()) {}
+    Decoder(std::string_view bytes, std::string_view label)
+        : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())),
+          size_(bytes.size()),
+          label_(label) {}
     ~Decoder() {
         if (inflating_) inflateEnd(&zs_);
     }
@@ -146,6 +148,7 @@ class Decoder {
 
     const std::uint8_t* data_;
     std::size_t size_;
+    std::string_view label_;  // names the input in the message of BufferTooLarge
     std::size_t pos_ = 0;
     std::uint64_t kept_ = 0;
     std::string error_;
@@ -323,7 +326,7 @@ bool Decoder::start_image() {
     if (pixels > SIZE_MAX / 4) return fail("limits are exceeded");
     std::uint64_t left = size_ - pos_;
     store_ = raw_needed <= left * kMaxInflateRatio + kInflateSlack;
-    if (store_) rgba_ = Bytes::uninitialized(static_cast<std::size_t>(pixels * 4));
+    if (store_) rgba_ = Bytes::uninitialized(pixels * 4, std::string(label_) + " image's pixels");
 
     if (inflateInit(&zs_) != Z_OK) return fail("out of memory");
     inflating_ = true;
@@ -591,7 +594,7 @@ bool Decoder::run() {
 }  // namespace
 
 Result<DecodedImage> decode(std::string_view bytes, std::string_view label) {
-    Decoder d(bytes);
+    Decoder d(bytes, label);
     if (!d.run()) {
         return CoreError(CoreError::Image,
                          std::string(label) + " image is not a readable PNG: " + d.error());

@@ -1,6 +1,6 @@
 #pragma once
 // PNG decoding to 8-bit RGBA: the image diff's only way in for pixels.
-// Tests: tests/cpp/imagediff/decode_test.cpp, tests/test_diff_png.py.
+// Tests: tests/test_diff_png.py.
 
 #include <cstdint>
 #include <string_view>

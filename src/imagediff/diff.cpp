@@ -1,9 +1,10 @@
 // The image diff: both images decoded, compared and painted in one pass over
 // the canvas, then encoded.
-// Tests: tests/test_diff_png.py, tests/cpp/imagediff/diff_test.cpp.
+// Tests: tests/test_diff_png.py.
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "imagediff/decode.hpp"
@@ -76,10 +77,13 @@ Result<DiffOutcome> diff_png(std::string_view before, std::string_view after,
     canvas.width = std::max(bi.width, ai.width);
     canvas.height = std::max(bi.height, ai.height);
     const std::size_t stride = canvas.stride();
-    if (stride > SIZE_MAX / canvas.height) {
-        return CoreError(CoreError::Image, "could not write the diff image: image too large");
-    }
-    canvas.rows = Bytes::uninitialized(stride * canvas.height);
+    // Below 2^33 bytes a row and 2^31 rows: the product fits 64 bits. A canvas
+    // larger than the machine's memory fails with BufferTooLarge, even when
+    // both images are small (a wide one and a tall one).
+    char purpose[64];
+    std::snprintf(purpose, sizeof purpose, "the %u x %u diff canvas", unsigned(canvas.width),
+                  unsigned(canvas.height));
+    canvas.rows = Bytes::uninitialized(std::uint64_t{stride} * canvas.height, purpose);
 
     // Per row: the span both images cover is compared, the rest is changed.
     std::uint64_t changed = 0;

@@ -83,7 +83,7 @@ void write_stored_stream(const std::uint8_t* rows, std::size_t n, std::uint8_t* 
 Bytes write_png(std::uint32_t width, std::uint32_t height, std::string_view stream,
                 std::size_t max_idat) {
     const std::size_t pieces = std::max<std::size_t>(1, (stream.size() + max_idat - 1) / max_idat);
-    Bytes out = Bytes::uninitialized(8 + 25 + 12 * pieces + stream.size() + 12);
+    Bytes out = Bytes::uninitialized(8 + 25 + 12 * pieces + stream.size() + 12, "the diff PNG");
     std::uint8_t* p = out.data.get();
     std::memcpy(p, kSignature, 8);
     std::uint8_t ihdr[13];
@@ -122,7 +122,7 @@ Result<Bytes> encode_png(Canvas& canvas) {
     }
     // A compressed stream that does not fit in the stored form's size is
     // longer than it, and libdeflate then reports 0.
-    Bytes stream = Bytes::uninitialized(stored);
+    Bytes stream = Bytes::uninitialized(stored, "the compressed diff image");
     std::size_t len =
         libdeflate_zlib_compress(compressor.get(), rows, n, stream.data.get(), stored);
     if (len == 0) {

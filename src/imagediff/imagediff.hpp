@@ -1,7 +1,7 @@
 #pragma once
 // The image diff: two PNG files compared on one canvas within a per-channel
 // tolerance, painted and encoded as a PNG file.
-// Tests: tests/test_diff_png.py, tests/cpp/imagediff/diff_test.cpp.
+// Tests: tests/test_diff_png.py.
 
 #include <cstdint>
 #include <string_view>

@@ -35,6 +35,8 @@
 #include <utility>
 #include <variant>
 
+#include "expected.hpp"
+
 namespace quarn::json {
 
 // Lists and objects at this level (the outermost being level 1) refuse the document.
@@ -191,22 +193,7 @@ struct Error {
 
 // Either a value or an Error.
 template <class T>
-class Parsed {
-  public:
-    Parsed(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Parsed(Error error) : state_(std::in_place_index<1>, error) {}
-
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-
-    T& value() & { return std::get<0>(state_); }
-    const T& value() const& { return std::get<0>(state_); }
-    T&& value() && { return std::get<0>(std::move(state_)); }
-    const Error& error() const { return std::get<1>(state_); }
-
-  private:
-    std::variant<T, Error> state_;
-};
+using Parsed = Expected<T, Error>;
 
 struct Valid {};
 

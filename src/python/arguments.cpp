@@ -67,8 +67,8 @@ bool match_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nar
             return false;
         }
         if (slots[index] != nullptr) {
-            PyErr_Format(PyExc_TypeError, "%s got multiple values for argument '%s'",
-                         label.c_str(), sig.parameters[index].name);
+            PyErr_Format(PyExc_TypeError, "%s got multiple values for argument '%s'", label.c_str(),
+                         sig.parameters[index].name);
             return false;
         }
         slots[index] = args[nargs + k];

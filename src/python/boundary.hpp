@@ -3,8 +3,14 @@
 // so that no C++ exception ever reaches the interpreter. An unexpected internal
 // failure is raised as quarn._core.PanicException, a direct subclass of
 // BaseException (a handler for Exception does not swallow it).
+//
+// Memory that cannot be had (std::bad_alloc, from the allocator or from a
+// size check that refuses a buffer larger than the machine) is no internal
+// failure: it is raised as MemoryError, the exception CPython itself raises
+// when an allocation fails, and which the caller may catch and go on.
 
 #include <exception>
+#include <new>
 
 #include "python/python_api.hpp"
 
@@ -18,12 +24,20 @@ PyObject* panic_exception_type();
 // dedicated exception type. Ends the process if that itself fails.
 void raise_internal_failure() noexcept;
 
-// Runs `body` and turns any C++ exception it lets out into the dedicated Python
-// exception; `failed` is what the entry returns after a failure.
+// Raises the std::bad_alloc currently being handled (inside a catch block) as
+// MemoryError, with its text when it carries one of its own.
+void raise_out_of_memory() noexcept;
+
+// Runs `body` and turns any C++ exception it lets out into a Python exception:
+// MemoryError for std::bad_alloc, the dedicated exception for anything else;
+// `failed` is what the entry returns after a failure.
 template <class Body, class Value>
 auto guarded(Value failed, Body&& body) noexcept -> decltype(body()) {
     try {
         return body();
+    } catch (const std::bad_alloc&) {
+        raise_out_of_memory();
+        return failed;
     } catch (...) {
         raise_internal_failure();
         return failed;

@@ -7,12 +7,10 @@
 
 namespace quarn::python {
 
-PyObject* parse_vistrel(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                        PyObject* kwnames);
+PyObject* parse_vistrel(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyObject* load_manifest_json(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
                              PyObject* kwnames);
-PyObject* resolve_refs(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames);
+PyObject* resolve_refs(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
 PyObject* validate_dashboard_json(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
                                   PyObject* kwnames);
 PyObject* diff_png(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);

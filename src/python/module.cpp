@@ -9,8 +9,8 @@ namespace {
 
 #define QUARN_FUNCTION(name, signature)                                               \
     PyMethodDef {                                                                     \
-        #name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&name)),    \
-            METH_FASTCALL | METH_KEYWORDS, signature "\n--\n\n"                        \
+#name, reinterpret_cast < PyCFunction>(reinterpret_cast <void (*)()>(&name)), \
+            METH_FASTCALL | METH_KEYWORDS, signature "\n--\n\n"                       \
     }
 
 PyMethodDef functions[] = {

@@ -15,7 +15,7 @@
 namespace quarn::python {
 
 class OnceObject {
-public:
+  public:
     // Gives the object (a borrowed reference kept for the life of the process),
     // creating it with `create` on first use; nullptr with the Python error set
     // if creating it failed, in which case a later call tries again.
@@ -40,7 +40,7 @@ public:
         return object_.load(std::memory_order_acquire);
     }
 
-private:
+  private:
     std::once_flag flag_;
     std::atomic<PyObject*> object_{nullptr};
 };

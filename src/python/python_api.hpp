@@ -14,12 +14,12 @@ namespace quarn::python {
 
 // Signature of a METH_FASTCALL | METH_KEYWORDS function; the public name of
 // this type is not part of the 3.11 limited API headers.
-using FastCallWithKeywords = PyObject* (*)(PyObject* self, PyObject* const* args,
-                                            Py_ssize_t nargs, PyObject* kwnames);
+using FastCallWithKeywords = PyObject* (*)(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                           PyObject* kwnames);
 
 // An owned reference that is released when it goes out of scope.
 class Ref {
-public:
+  public:
     Ref() = default;
     explicit Ref(PyObject* owned) : obj_(owned) {}
     Ref(const Ref&) = delete;
@@ -42,7 +42,7 @@ public:
     }
     explicit operator bool() const { return obj_ != nullptr; }
 
-private:
+  private:
     PyObject* obj_ = nullptr;
 };
 

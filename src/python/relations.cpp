@@ -1,5 +1,9 @@
 #include "python/relations.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "python/arguments.hpp"
 #include "python/boundary.hpp"
 #include "python/once.hpp"
@@ -42,25 +46,75 @@ void raise_not_sequence(PyObject* value) {
     raise_not_instance(value, PyBytes_AsString(utf8_name.get()));
 }
 
-bool read_relation_map(PyObject* item, RelationMap& map) {
+// The keys a relation is built from, in the order their absence is reported,
+// and the fields their texts go to.
+constexpr std::string_view kRequiredKeys[] = {"unique_id", "name", "relation_name",
+                                              "resource_type"};
+constexpr std::string ManifestRelation::*kRequiredFields[] = {
+    &ManifestRelation::unique_id, &ManifestRelation::name, &ManifestRelation::relation_name,
+    &ManifestRelation::resource_type};
+constexpr std::string_view kOptionalKeys[] = {"package_name", "source_name"};
+constexpr std::optional<std::string> ManifestRelation::*kOptionalFields[] = {
+    &ManifestRelation::package_name, &ManifestRelation::source_name};
+constexpr unsigned kAllRequired = (1u << std::size(kRequiredKeys)) - 1;
+
+// The first required key, in their order, that a mapping lacks or holds None
+// for; the literal's bytes end with a NUL.
+const char* first_missing_key(unsigned present) {
+    for (unsigned i = 0; i < std::size(kRequiredKeys); ++i)
+        if ((present & (1u << i)) == 0) return kRequiredKeys[i].data();
+    return nullptr;
+}
+
+// Walks one relation mapping: every key must be a str and every value a str
+// or None. The texts of the kept keys are copied into `relation` on the spot:
+// no Python code runs during the walk, but once it is over, code that the
+// sequence runs for its next item (or another thread) may rewrite this dict
+// and free its strs. Gives the required keys present with a text, one bit
+// each, or -1 with the Python error set. A key met again (a str subclass may
+// hash apart) does not count: the first in the dict's order does.
+int read_relation_map(PyObject* item, ManifestRelation& relation) {
     if (!PyDict_Check(item)) {
         raise_not_instance(item, "dict");
-        return false;
+        return -1;
     }
+    unsigned seen = 0;  // required keys in the low bits, optional ones above
+    unsigned present = 0;
     Py_ssize_t pos = 0;
     PyObject *key = nullptr, *value = nullptr;
     while (PyDict_Next(item, &pos, &key, &value)) {
         auto key_text = str_utf8(key);
-        if (!key_text) return false;
-        std::optional<std::string_view> value_text;
+        if (!key_text) return -1;
+        std::optional<std::string_view> text;
         if (value != Py_None) {
-            value_text = str_utf8(value);
-            if (!value_text) return false;
+            text = str_utf8(value);
+            if (!text) return -1;
         }
-        map.emplace_back(*key_text, value_text);
+        for (unsigned i = 0; i < std::size(kRequiredKeys); ++i) {
+            if (*key_text != kRequiredKeys[i]) continue;
+            const unsigned bit = 1u << i;
+            if ((seen & bit) == 0 && text) {
+                relation.*kRequiredFields[i] = *text;
+                present |= bit;
+            }
+            seen |= bit;
+            break;
+        }
+        for (unsigned i = 0; i < std::size(kOptionalKeys); ++i) {
+            if (*key_text != kOptionalKeys[i]) continue;
+            const unsigned bit = 1u << (std::size(kRequiredKeys) + i);
+            if ((seen & bit) == 0 && text) relation.*kOptionalFields[i] = *text;
+            seen |= bit;
+            break;
+        }
     }
-    return true;
+    return int(present);
 }
+
+// Room set aside for the mappings of a sequence whose length is only a claim
+// (its __len__ is the sequence's own code): one that claims billions of items
+// may hold none. A list's or tuple's length counts items it already holds.
+constexpr Py_ssize_t kMostItemsReservedFromHint = 1024;
 
 std::optional<std::vector<ManifestRelation>> read_relations(PyObject* member) {
     if (PyUnicode_Check(member)) {
@@ -71,32 +125,32 @@ std::optional<std::vector<ManifestRelation>> read_relations(PyObject* member) {
         raise_not_sequence(member);
         return std::nullopt;
     }
-    // Every item is checked for its shape before any required key is looked
-    // for. The items are held so that the texts borrowed from them stay valid.
-    std::vector<Ref> items;
-    std::vector<RelationMap> maps;
+    std::vector<ManifestRelation> relations;
     const Py_ssize_t hint = PySequence_Size(member);
     if (hint < 0) {
         PyErr_Clear();
+    } else if (PyList_CheckExact(member) || PyTuple_CheckExact(member)) {
+        relations.reserve(std::size_t(hint));
     } else {
-        items.reserve(std::size_t(hint));
-        maps.reserve(std::size_t(hint));
+        relations.reserve(std::size_t(std::min(hint, kMostItemsReservedFromHint)));
     }
     Ref iterator(PyObject_GetIter(member));
     if (!iterator) return std::nullopt;
+    // Every item is checked for its shape before a missing required key is
+    // reported, so the first mapping that lacks one is only remembered.
+    const char* missing = nullptr;
+    ManifestRelation spare;  // read into once a mapping lacked a key
     while (Ref item{PyIter_Next(iterator.get())}) {
-        maps.emplace_back().reserve(8);
-        if (!read_relation_map(item.get(), maps.back())) return std::nullopt;
-        items.push_back(std::move(item));
+        ManifestRelation& relation = missing ? spare : relations.emplace_back();
+        const int present = read_relation_map(item.get(), relation);
+        if (present < 0) return std::nullopt;
+        if (missing == nullptr && unsigned(present) != kAllRequired)
+            missing = first_missing_key(unsigned(present));
     }
     if (PyErr_Occurred()) return std::nullopt;
-
-    std::vector<ManifestRelation> relations;
-    relations.reserve(maps.size());
-    for (const auto& map : maps) {
-        auto relation = relation_from_python_map(map);
-        if (!relation) return std::nullopt;
-        relations.push_back(std::move(*relation));
+    if (missing) {
+        PyErr_Format(PyExc_ValueError, "manifest relation missing %s", missing);
+        return std::nullopt;
     }
     return relations;
 }
@@ -114,7 +168,7 @@ PyObject* member(PyObject* dict, const char* key) {
 PyObject* relations_to_python(std::vector<ManifestRelation> relations) {
     Ref list(PyList_New(Py_ssize_t(relations.size())));
     if (!list) return nullptr;
-    static const char* const key_names[] = {"unique_id",     "name",        "relation_name",
+    static const char* const key_names[] = {"unique_id",     "name",         "relation_name",
                                             "resource_type", "package_name", "source_name",
                                             "pii_columns",   "parents",      "path"};
     // The same nine key objects serve every dict of the call.
@@ -140,31 +194,6 @@ PyObject* relations_to_python(std::vector<ManifestRelation> relations) {
         PyList_SetItem(list.get(), Py_ssize_t(i), built);
     }
     return list.release();
-}
-
-std::optional<ManifestRelation> relation_from_python_map(const RelationMap& map) {
-    auto find = [&](std::string_view key) -> const std::optional<std::string_view>* {
-        for (const auto& entry : map)
-            if (entry.first == key) return &entry.second;
-        return nullptr;
-    };
-    ManifestRelation relation;
-    std::string* required[] = {&relation.unique_id, &relation.name, &relation.relation_name,
-                               &relation.resource_type};
-    const char* required_keys[] = {"unique_id", "name", "relation_name", "resource_type"};
-    for (int i = 0; i < 4; ++i) {
-        const auto* value = find(required_keys[i]);
-        if (value == nullptr || !*value) {
-            PyErr_Format(PyExc_ValueError, "manifest relation missing %s", required_keys[i]);
-            return std::nullopt;
-        }
-        required[i]->assign(**value);
-    }
-    if (const auto* value = find("package_name"); value != nullptr && *value)
-        relation.package_name.emplace(**value);
-    if (const auto* value = find("source_name"); value != nullptr && *value)
-        relation.source_name.emplace(**value);
-    return relation;
 }
 
 std::optional<DbtManifest> manifest_from_python(PyObject* manifest) {

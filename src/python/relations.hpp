@@ -4,8 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "models/models.hpp"
@@ -18,17 +16,8 @@ namespace quarn::python {
 PyObject* relations_to_python(std::vector<ManifestRelation> relations);
 
 // The manifest mapping given to resolve_refs, read member by member; nullopt
-// with the Python error set at the first problem.
+// with the Python error set at the first problem. The relations own their
+// texts: nothing of them points into the Python objects read.
 std::optional<DbtManifest> manifest_from_python(PyObject* manifest);
-
-// One relation mapping already read as text keys to optional texts (None is
-// an absent text), in the dict's order; the texts are borrowed from the str
-// objects for the length of the call.
-using RelationMap = std::vector<std::pair<std::string_view, std::optional<std::string_view>>>;
-
-// The relation a mapping describes; nullopt with ValueError
-// "manifest relation missing <key>" set for a required key that is absent or
-// None.
-std::optional<ManifestRelation> relation_from_python_map(const RelationMap& map);
 
 }  // namespace quarn::python

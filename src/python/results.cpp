@@ -63,7 +63,8 @@ PyObject* map_to_python(const Map& entries, Convert convert) {
 }  // namespace
 
 PyObject* to_python(const std::map<std::string, std::string>& entries) {
-    return map_to_python(entries, [](const std::string& v) { return to_python(std::string_view(v)); });
+    return map_to_python(entries,
+                         [](const std::string& v) { return to_python(std::string_view(v)); });
 }
 
 PyObject* to_python(const std::map<std::string, std::int64_t>& entries) {

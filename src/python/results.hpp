@@ -33,7 +33,7 @@ PyObject* to_python_size(std::uint32_t width, std::uint32_t height);
 // failure (a null value or a failed insertion) is remembered; `finish` then
 // discards the partly built dict and gives nullptr.
 class DictBuilder {
-public:
+  public:
     DictBuilder() : dict_(PyDict_New()) {}
 
     // Takes ownership of `value` (which may be nullptr after a failure).
@@ -53,7 +53,7 @@ public:
 
     PyObject* finish() { return dict_.release(); }
 
-private:
+  private:
     Ref dict_;
 };
 

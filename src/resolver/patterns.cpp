@@ -1,5 +1,6 @@
-#include "resolver/resolver.hpp"
 #include "text/patterns.hpp"
+
+#include "resolver/resolver.hpp"
 
 namespace quarn::resolver {
 

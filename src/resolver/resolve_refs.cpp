@@ -47,24 +47,24 @@ ResolvedRefs resolve_refs_text(std::string_view sql, const DbtManifest& manifest
     std::vector<std::string> missing_refs;
     std::vector<std::pair<std::string, std::string>> missing_sources;
 
-    std::string after_refs = replace_matches<1>(
-        sql, resolver::ref_regex(), [&](const re2::StringPiece* g, std::string& out) {
-            std::string name = piece(g[1]);
-            const ManifestRelation* found = nullptr;
-            for (const auto& node : manifest.nodes) {
-                if (node.name == name) {
-                    found = &node;
-                    break;
-                }
-            }
-            if (found != nullptr) {
-                out += found->relation_name;
-            } else {
-                out.append(g[0].data(), g[0].size());
-                missing_refs.push_back(name);
-            }
-            result.refs.push_back(std::move(name));
-        });
+    std::string after_refs = replace_matches<1>(sql, resolver::ref_regex(),
+                                                [&](const re2::StringPiece* g, std::string& out) {
+                                                    std::string name = piece(g[1]);
+                                                    const ManifestRelation* found = nullptr;
+                                                    for (const auto& node : manifest.nodes) {
+                                                        if (node.name == name) {
+                                                            found = &node;
+                                                            break;
+                                                        }
+                                                    }
+                                                    if (found != nullptr) {
+                                                        out += found->relation_name;
+                                                    } else {
+                                                        out.append(g[0].data(), g[0].size());
+                                                        missing_refs.push_back(name);
+                                                    }
+                                                    result.refs.push_back(std::move(name));
+                                                });
 
     result.sql = replace_matches<2>(
         after_refs, resolver::source_regex(), [&](const re2::StringPiece* g, std::string& out) {

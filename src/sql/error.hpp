@@ -2,8 +2,8 @@
 // The error value of the SQL engine and the result type of its operations.
 
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "expected.hpp"
 
 namespace quarn::sql {
 
@@ -17,25 +17,8 @@ struct SqlError {
     std::string text() const { return "sql parser error: " + message; }
 };
 
+// Either a value or a SqlError.
 template <class T>
-class SqlResult {
-  public:
-    SqlResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    SqlResult(SqlError error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    T& value() & { return std::get<0>(state_); }
-    const T& value() const& { return std::get<0>(state_); }
-    T&& value() && { return std::get<0>(std::move(state_)); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    const SqlError& error() const { return std::get<1>(state_); }
-
-  private:
-    std::variant<T, SqlError> state_;
-};
+using SqlResult = Expected<T, SqlError>;
 
 }  // namespace quarn::sql

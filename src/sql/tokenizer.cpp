@@ -29,6 +29,7 @@ constexpr bool keywords_sorted() {
     return true;
 }
 static_assert(keywords_sorted(), "keywords.def must be sorted by text");
+static_assert(std::size(kKeywords) < 256, "a keyword is stored in one byte of a Token");
 
 }  // namespace
 
@@ -110,18 +111,41 @@ struct LineState {
     }
 };
 
+// The tokens of a larger text are stored in a block this large first (about a
+// megabyte), then in blocks sized from the density of the tokens seen (grow()).
+constexpr std::size_t kFirstBlock = std::size_t{1} << 14;
+// Below this room for tokens the store grows (unless the rest of the text fits).
+constexpr std::size_t kSmallestWindow = 256;
+// Room reserved on the estimate alone, without a bound from the room already in
+// use: 2^26 tokens, 3.5 GiB of address space.
+constexpr std::size_t kFreeRoom = std::size_t{1} << 26;
+
 class Tokenizer {
   public:
     Tokenizer(std::string_view text, Dialect d, bool keep_trivia, std::vector<Token>& out)
         : s_(text), f_(features(d)), keep_trivia_(keep_trivia), out_(out) {}
 
     SqlResult<std::vector<Token>> run() {
-        // Room for dense SQL (a token every 2 bytes with white space, every 4
-        // without): capacity never touched costs address space only, while
-        // growing a large vector copies it and touches twice the memory.
-        out_.reserve(s_.size() / (keep_trivia_ ? 2 : 4) + 4);
+        if (s_.size() > kMaxTextBytes) {
+            return SqlError{SqlError::Kind::Tokenizer, "SQL text of " + std::to_string(s_.size()) +
+                                                           " bytes is too large: the limit is " +
+                                                           std::to_string(kMaxTextBytes) +
+                                                           " bytes"};
+        }
+        // A small text gets room for dense SQL (a token every 2 bytes with white
+        // space, every 4 without) at once; a large one gets a first block and
+        // grows with the tokens found.
+        std::size_t first = std::min(s_.size() / (keep_trivia_ ? 2 : 4) + 2, kFirstBlock);
+        if (out_.capacity() < first) out_.reserve(first);
         try {
-            while (i_ < s_.size()) next();
+            // Each step of next() stores at most one token and moves at least
+            // one byte on, so the tokens of a window of n bytes fit in room for
+            // n: the room is checked once per window, not once per token.
+            while (i_ < s_.size()) {
+                const std::size_t left = s_.size() - i_;
+                if (room() < left && room() < kSmallestWindow) grow();
+                scan(i_ + std::min(left, room()));
+            }
         } catch (TokenizerError& e) {
             return SqlError{SqlError::Kind::Tokenizer, std::move(e.message)};
         }
@@ -135,6 +159,36 @@ class Tokenizer {
     std::vector<Token>& out_;
     std::size_t i_ = 0;
     LineState lines_;  // accounts for every byte before i_
+
+    // The tokens that start before byte `stop`. Kept out of line, the loop over
+    // tokens compiles as tightly as it would without windows.
+    [[gnu::noinline]] void scan(std::size_t stop) {
+        while (i_ < stop) next();
+    }
+
+    // Tokens that fit in out_ as it is, one slot being kept free for the
+    // parser's end-of-input token.
+    std::size_t room() const { return out_.capacity() - out_.size() - 1; }
+
+    // Makes room for more tokens: for the whole text at the density of tokens
+    // seen so far, an eighth more, but for at least half as many again as are
+    // stored (so that a text growing denser still grows in few steps) and never
+    // for more than the bytes left could hold. Untouched room costs address
+    // space only and each step copies the tokens once, so the estimate decides
+    // alone up to kFreeRoom tokens; past that, room for at most eight times the
+    // tokens stored, so that a dense start before a long comment or string
+    // cannot reserve gigabytes for tokens that never come.
+    void grow() {
+        const std::size_t have = out_.size();
+        const std::size_t most = have + (s_.size() - i_) + 1;
+        const double density =
+            static_cast<double>(have) / static_cast<double>(std::max<std::size_t>(i_, 1));
+        const double whole = density * static_cast<double>(s_.size()) * 1.125 + 64;
+        std::size_t want =
+            whole < static_cast<double>(most) ? static_cast<std::size_t>(whole) : most;
+        want = std::clamp(want, have + have / 2 + 2, std::max(have * 8, kFreeRoom));
+        out_.reserve(std::min(want, most));
+    }
 
     unsigned char at(std::size_t k) const {
         return k < s_.size() ? static_cast<unsigned char>(s_[k]) : 0;
@@ -184,7 +238,9 @@ class Tokenizer {
     Token& with_value(TokenKind kind, std::size_t end, std::size_t vbegin, std::size_t vend) {
         std::size_t b = i_;
         Token& t = emit(kind, end, false);
-        t.value_offset = static_cast<std::uint32_t>(vbegin - b);
+        const std::size_t offset = vbegin - b;
+        t.value_offset =
+            offset < Token::kFarValue ? static_cast<std::uint8_t>(offset) : Token::kFarValue;
         t.value_size = static_cast<std::uint32_t>(vend - vbegin);
         return t;
     }

@@ -2,6 +2,7 @@
 // The SQL tokenizer: every token of a text with its kind, its byte span and its
 // start and end positions. White space and comments are tokens too.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@
 
 namespace quarn::sql {
 
-enum class Keyword : std::uint16_t {
+enum class Keyword : std::uint8_t {
     None = 0,
 #define SQL_KEYWORD(k, text) k,
 #include "sql/keywords.def"
@@ -101,26 +102,36 @@ enum class TokenKind : std::uint8_t {
 // The name of a token kind, for messages and tests ("Word", "LParen", ...).
 std::string_view token_kind_name(TokenKind k);
 
+// One token, 48 bytes on 64-bit machines: a text has a token for every 1 to 5
+// of its bytes, and all of them are held while it is parsed.
 struct Token {
-    TokenKind kind = TokenKind::Whitespace;
-    // Word: the keyword of an unquoted word, Keyword::None for other words and
-    // for quoted identifiers; Keyword::None for every other kind.
-    Keyword keyword = Keyword::None;
-    // Word: 0 for an unquoted word, else the opening quote ('"' or '`').
-    char quote = 0;
+    std::string_view text;    // the token's bytes in the source text, as written
     std::uint32_t begin = 0;  // byte offset of the first byte
     std::uint32_t end = 0;    // byte offset just after the last byte
     Location start;           // position of the first character
     Location stop;            // position just after the last character
-    std::string_view text;    // the token's bytes in the source text, as written
-    // Where raw_value() lies inside text (offset from its first byte, length).
-    std::uint32_t value_offset = 0;
+    // Where raw_value() lies inside text: its size, and its offset from text's
+    // first byte. An offset past 254 (only the tag of a dollar-quoted string
+    // makes one) is stored as kFarValue and found again from the text.
     std::uint32_t value_size = 0;
+    std::uint8_t value_offset = 0;
+    TokenKind kind = TokenKind::Whitespace;
+    // Word: 0 for an unquoted word, else the opening quote ('"' or '`').
+    char quote = 0;
+    // Word: the keyword of an unquoted word, Keyword::None for other words and
+    // for quoted identifiers; Keyword::None for every other kind.
+    Keyword keyword = Keyword::None;
+
+    static constexpr std::uint8_t kFarValue = 255;
 
     // Word: the identifier between its quotes, as written (a doubled quote
     // still doubled). String: the contents between the quotes, as written (no
     // escapes undone). Other kinds: the text.
-    std::string_view raw_value() const { return text.substr(value_offset, value_size); }
+    std::string_view raw_value() const {
+        // A far value follows the opening $tag$, whose tag holds no '$'.
+        std::size_t offset = value_offset != kFarValue ? value_offset : text.find('$', 1) + 1;
+        return text.substr(offset, value_size);
+    }
     // raw_value() with the doubled quotes of a quoted identifier undone.
     std::string value() const;
 
@@ -133,9 +144,13 @@ struct Token {
     }
 };
 
+// The largest text the tokenizer takes: token offsets are 32-bit.
+inline constexpr std::size_t kMaxTextBytes = 0xFFFFFFFF;
+
 // All tokens of `text` in order, white space and comments included; no
 // end-of-input token. On failure the error's message reads
-// "<description> at Line: L, Column: C" (kind Tokenizer).
+// "<description> at Line: L, Column: C" (kind Tokenizer), or, for a text
+// longer than kMaxTextBytes, says so.
 SqlResult<std::vector<Token>> tokenize(std::string_view text, Dialect dialect);
 
 // Line and column just after the text `text` (positions counted as in Location).

@@ -51,9 +51,8 @@ const std::string& word_class_body() {
     // Alphabetic, marks, decimal digits, connector punctuation and the join
     // controls. RE2 has no Alphabetic property: letters and letter numbers cover
     // most of it, the rest (such as circled letters) comes from ICU.
-    static const std::string body =
-        "\\p{L}\\p{M}\\p{Nd}\\p{Pc}\\p{Nl}\\x{200C}\\x{200D}" +
-        class_ranges("[[:Alphabetic:]-[:L:]-[:M:]-[:Nl:]]");
+    static const std::string body = "\\p{L}\\p{M}\\p{Nd}\\p{Pc}\\p{Nl}\\x{200C}\\x{200D}" +
+                                    class_ranges("[[:Alphabetic:]-[:L:]-[:M:]-[:Nl:]]");
     return body;
 }
 

@@ -62,9 +62,20 @@ std::size_t count_chars(std::string_view s) {
 
 bool is_white_space(char32_t c) {
     switch (c) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-        case 0x202F: case 0x205F: case 0x3000:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return c >= 0x2000 && c <= 0x200A;
@@ -112,33 +123,77 @@ struct CaseMapDeleter {
 
 }  // namespace
 
-std::string to_lower(std::string_view s) {
-    // Fast path: pure ASCII lower-cases bytewise with the same result.
-    bool ascii = true;
-    for (unsigned char c : s) {
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) return ascii_lower(s);
+namespace {
 
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, CaseMapDeleter> map(ucasemap_open("", 0, &status));
-    if (U_FAILURE(status)) throw std::runtime_error("cannot open the Unicode case map");
-    std::string out(s.size() + 16, '\0');
+// ICU counts lengths in int32_t and a lower-cased text may be longer than its
+// source (U+0130 becomes two code points), so a text is handed to ICU in pieces
+// of at most this many bytes.
+constexpr std::size_t kLargestPiece = std::size_t(1) << 30;
+
+// Lower-cases one piece of at most kLargestPiece bytes, appending to `out`.
+void append_lower(UCaseMap* map, std::string_view piece, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + piece.size() + 16);
     for (;;) {
-        status = U_ZERO_ERROR;
-        const int32_t n = ucasemap_utf8ToLower(map.get(), out.data(), int32_t(out.size()),
-                                               s.data(), int32_t(s.size()), &status);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = ucasemap_utf8ToLower(map, out.data() + at, int32_t(out.size() - at),
+                                               piece.data(), int32_t(piece.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.assign(std::size_t(n), '\0');
+            out.resize(at + std::size_t(n));
             continue;
         }
         if (U_FAILURE(status)) throw std::runtime_error("cannot lower-case the text");
-        out.resize(std::size_t(n));
-        return out;
+        out.resize(at + std::size_t(n));
+        return;
     }
+}
+
+// Where a piece that starts at `from` may end, at most `piece` bytes on: after
+// an ASCII byte that is neither a letter nor ignorable for case (' . : ^ `),
+// since such a byte cuts the context that decides a final sigma, so both sides
+// lower-case as they would in one text. Without one in reach, at a code point
+// boundary.
+std::size_t piece_end(std::string_view s, std::size_t from, std::size_t piece) {
+    const std::size_t limit = from + piece;
+    constexpr std::size_t kReach = 1 << 16;
+    for (std::size_t end = limit; end > from + 1 && limit - end < kReach; --end) {
+        const unsigned char c = static_cast<unsigned char>(s[end - 1]);
+        const bool letter = (c | 0x20u) >= 'a' && (c | 0x20u) <= 'z';
+        if (c < 0x80 && !letter && c != '\'' && c != '.' && c != ':' && c != '^' && c != '`')
+            return end;
+    }
+    std::size_t end = limit;
+    while (end > from + 1 && (static_cast<unsigned char>(s[end]) & 0xC0u) == 0x80u) --end;
+    return end;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string to_lower_in_pieces(std::string_view s, std::size_t piece) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCaseMap, CaseMapDeleter> map(ucasemap_open("", 0, &status));
+    if (U_FAILURE(status)) throw std::runtime_error("cannot open the Unicode case map");
+    std::string out;
+    out.reserve(s.size() + 16);
+    std::size_t from = 0;
+    while (s.size() - from > piece) {
+        const std::size_t end = piece_end(s, from, piece);
+        append_lower(map.get(), s.substr(from, end - from), out);
+        from = end;
+    }
+    append_lower(map.get(), s.substr(from), out);
+    return out;
+}
+
+}  // namespace detail
+
+std::string to_lower(std::string_view s) {
+    // Fast path: pure ASCII lower-cases bytewise with the same result.
+    for (unsigned char c : s)
+        if (c >= 0x80) return detail::to_lower_in_pieces(s, kLargestPiece);
+    return ascii_lower(s);
 }
 
 std::string ascii_lower(std::string_view s) {
@@ -155,7 +210,8 @@ bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
 }
 
 bool starts_with_ignore_ascii_case(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && equals_ignore_ascii_case(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() &&
+           equals_ignore_ascii_case(s.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace quarn::text

@@ -30,6 +30,12 @@ std::string_view trim_end(std::string_view s);
 // Unicode full lower-case mapping, context-sensitive (final sigma), no locale.
 std::string to_lower(std::string_view s);
 
+namespace detail {
+// to_lower, handing ICU at most `piece` bytes at a time (to_lower uses 1 GiB,
+// as ICU counts lengths in int32_t); exposed so that tests can use tiny pieces.
+std::string to_lower_in_pieces(std::string_view s, std::size_t piece);
+}  // namespace detail
+
 // ASCII-only case folding: other bytes are left as they are.
 constexpr char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 std::string ascii_lower(std::string_view s);

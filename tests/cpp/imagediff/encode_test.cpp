@@ -125,7 +125,7 @@ Canvas make_canvas(std::uint32_t w, std::uint32_t h, bool noise) {
     Canvas c;
     c.width = w;
     c.height = h;
-    c.rows = Bytes::uninitialized(c.stride() * h);
+    c.rows = Bytes::uninitialized(c.stride() * h, "the test canvas");
     std::mt19937 rng(42);
     for (std::uint32_t y = 0; y < h; ++y) {
         std::uint8_t* r = c.rows.data.get() + y * c.stride();

@@ -1,9 +1,14 @@
 // Tokens: kinds, byte spans, positions (CRLF, tabs, non-ASCII), keywords,
-// dialect quoting, and the tokenizer's error texts.
+// dialect quoting, the tokenizer's error texts, and the room the token store
+// takes on large texts.
 
 #include "sql/tokenizer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <string>
 
 namespace quarn::sql {
 namespace {
@@ -181,6 +186,94 @@ TEST(Tokenizer, Errors) {
 TEST(Tokenizer, LocationAfter) {
     EXPECT_EQ(location_after("ab\ncä"), (Location{2, 3}));
     EXPECT_EQ(location_after(""), (Location{1, 1}));
+}
+
+// The value of a dollar-quoted string lies past its opening $tag$, however long
+// the tag: past 254 bytes its offset is not stored but found again.
+TEST(Tokenizer, DollarQuotedValueAfterALongTag) {
+    for (std::size_t tag_size : {1u, 253u, 254u, 255u, 1000u}) {
+        std::string tag(tag_size + 2, 'q');
+        tag.front() = tag.back() = '$';
+        const std::string text = "SELECT " + tag + "it's $ here" + tag + " AS v";
+        auto t = toks(text, Dialect::DuckDb);
+        ASSERT_EQ(t.size(), 7u) << tag_size;
+        EXPECT_EQ(t[2].kind, TokenKind::String) << tag_size;
+        EXPECT_EQ(t[2].raw_value(), "it's $ here") << tag_size;
+        EXPECT_EQ(t[2].value(), "it's $ here") << tag_size;
+    }
+}
+
+TEST(Tokenizer, TokenTakesFortyEightBytes) {
+    if constexpr (sizeof(void*) == 8) {
+        EXPECT_LE(sizeof(Token), 48u);
+    }
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string s;
+    s.reserve(piece.size() * times);
+    for (std::size_t k = 0; k < times; ++k) s += piece;
+    return s;
+}
+
+// The store grows with the tokens found: on a text of even density it ends
+// close to the token count whatever that density is (beyond a first block), it never holds room for
+// more tokens than the text has bytes, and it keeps one free slot for the
+// parser's end-of-input token. The texts cross many of the windows in which
+// the store is checked, so the tokens must also tile each text exactly.
+TEST(TokenStore, RoomFollowsTheTokensFound) {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool even;  // the same density throughout
+    };
+    const std::string dense = repeated("?,", 400'000);
+    const Row rows[] = {
+        {"dense placeholders", dense, true},
+        {"analytics lines",
+         repeated("SELECT region_name, sum(amount) AS total FROM sales_2024 WHERE shop = 'x7';\n",
+                  14'000),
+         true},
+        {"one long string", std::string("SELECT '").append(1'000'000, 's') + "'", true},
+        {"dense start, then a long comment",
+         repeated("?,", 20'000).append("/*").append(1'000'000, 'c').append("*/"), false},
+        {"a long comment, then dense",
+         std::string("/*").append(200'000, 'c').append("*/") + repeated("k+", 300'000), false},
+    };
+    for (const Row& row : rows) {
+        auto r = tokenize(row.text, Dialect::Generic);
+        ASSERT_TRUE(r.ok()) << row.name;
+        const std::vector<Token>& t = r.value();
+        std::uint32_t at = 0;
+        for (const Token& tok : t) {
+            ASSERT_EQ(tok.begin, at) << row.name;
+            ASSERT_GT(tok.end, tok.begin) << row.name;
+            at = tok.end;
+        }
+        EXPECT_EQ(at, row.text.size()) << row.name;
+        EXPECT_GT(t.capacity(), t.size()) << row.name;
+        EXPECT_LE(t.capacity(), row.text.size() + 1) << row.name;
+        if (row.even) {
+            // Beyond the first block of 2^14 tokens, at most a quarter more.
+            const std::size_t bound = std::max<std::size_t>(1 << 14, t.size() + t.size() / 4);
+            EXPECT_LE(t.capacity(), bound) << row.name;
+        }
+    }
+}
+
+// A text past 32-bit offsets is refused before a byte of it is read: the view
+// below covers memory that cannot be read at all.
+TEST(TokenStore, TextPastFourGigabytesIsRefused) {
+    const std::size_t size = kMaxTextBytes + 1;
+    void* block =
+        mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    auto r = tokenize(std::string_view(static_cast<const char*>(block), size), Dialect::Generic);
+    munmap(block, size);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, SqlError::Kind::Tokenizer);
+    EXPECT_EQ(r.error().message,
+              "SQL text of 4294967296 bytes is too large: the limit is 4294967295 bytes");
 }
 
 }  // namespace

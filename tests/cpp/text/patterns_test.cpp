@@ -26,7 +26,8 @@ TEST(UnicodeClasses, SpaceIsWhiteSpaceProperty) {
 }
 
 TEST(UnicodeClasses, DigitIsAnyDecimalDigit) {
-    for (const char* s : {"7", "\uff17", "\u0667", "\u096a"}) EXPECT_TRUE(full_match(R"(\d)", s)) << s;
+    for (const char* s : {"7", "\uff17", "\u0667", "\u096a"})
+        EXPECT_TRUE(full_match(R"(\d)", s)) << s;
     for (const char* s : {"a", "\u00bd", "\u2167"}) EXPECT_FALSE(full_match(R"(\d)", s)) << s;
 }
 
