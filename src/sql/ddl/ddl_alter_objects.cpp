@@ -182,7 +182,8 @@ AlterConnector parse_alter_connector(Parser& p) {
     } else if (p.word_is("OWNER") && (p.word_is("USER", 1) || p.word_is("ROLE", 1))) {
         p.next();
         c.op = AlterConnectorOp::Owner;
-        c.owner_kind = p.next().text.size() == 4 ? OwnerKind::User : OwnerKind::Role;
+        c.owner_kind = p.word_is("USER") ? OwnerKind::User : OwnerKind::Role;
+        p.next();
         c.owner = parse_identifier_or_string(p);
     }
     return c;

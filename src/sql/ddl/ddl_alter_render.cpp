@@ -198,6 +198,29 @@ static void write(Writer& w, const AlterTableAction& a) {
             o += "VALIDATE CONSTRAINT ";
             write(w, a.names[0]);
             break;
+        case AlterTableOp::Enable:
+        case AlterTableOp::Disable:
+            o += a.op == AlterTableOp::Enable ? "ENABLE" : "DISABLE";
+            write_words(w, a.names);
+            break;
+        case AlterTableOp::ForceRowSecurity:
+            o += a.keyword ? "NO FORCE ROW LEVEL SECURITY" : "FORCE ROW LEVEL SECURITY";
+            break;
+        case AlterTableOp::ReplicaIdentity:
+            o += "REPLICA IDENTITY ";
+            if (a.keyword) o += "USING INDEX ";
+            write(w, a.names[0]);
+            break;
+        case AlterTableOp::Algorithm:
+        case AlterTableOp::Lock:
+            o += a.op == AlterTableOp::Algorithm ? "ALGORITHM" : "LOCK";
+            if (a.keyword) o += " =";
+            write_words(w, a.names);
+            break;
+        case AlterTableOp::AutoIncrement:
+            o += a.keyword ? "AUTO_INCREMENT = " : "AUTO_INCREMENT ";
+            write(w, *a.value);
+            break;
         case AlterTableOp::Refresh:
             o += "REFRESH";
             if (a.value) {

@@ -110,6 +110,33 @@ void parse_column_options(Parser& p, std::vector<Expr>& exprs) {
     }
 }
 
+// A word of a closed set, kept upper-cased.
+Ident keyword_word(Parser& p) { return Ident{upper(p.next().text), 0, SourcePos{}}; }
+
+bool row_level_security_at(const Parser& p, std::size_t off) {
+    return p.word_is("ROW", off) && p.word_is("LEVEL", off + 1) && p.word_is("SECURITY", off + 2);
+}
+
+// ENABLE / DISABLE of row level security, a trigger or a rule.
+void parse_switch(Parser& p, AlterTableAction& a) {
+    const bool enable = p.next().text.size() == 6;
+    a.op = enable ? AlterTableOp::Enable : AlterTableOp::Disable;
+    if (row_level_security_at(p, 0)) {
+        p.next();
+        p.next();
+        p.next();
+        a.names = {Ident{"ROW LEVEL SECURITY", 0, SourcePos{}}};
+        return;
+    }
+    if (enable && (p.word_is("ALWAYS") || p.word_is("REPLICA"))) a.names.push_back(keyword_word(p));
+    if (!p.word_is("TRIGGER") && !p.word_is("RULE"))
+        p.expected_here(enable
+                            ? "ALWAYS, REPLICA, ROW LEVEL SECURITY, RULE, or TRIGGER after ENABLE"
+                            : "ROW LEVEL SECURITY, RULE, or TRIGGER after DISABLE");
+    a.names.push_back(keyword_word(p));
+    a.names.push_back(parse_identifier(p));
+}
+
 void parse_alter_column(Parser& p, AlterTableAction& a) {
     a.op = AlterTableOp::AlterColumn;
     a.keyword = p.accept_word("COLUMN");
@@ -198,7 +225,11 @@ AlterTableAction parse_action(Parser& p) {
         } else {
             a.op = AlterTableOp::AddColumn;
             a.keyword = p.accept_word("COLUMN");
-            if (!p.features().snowflake_alter_table) a.if_exists = accept_if_not_exists(p);
+            // Snowflake reads IF NOT EXISTS only without COLUMN, and keeps nothing of it.
+            if (!p.features().snowflake_alter_table)
+                a.if_exists = accept_if_not_exists(p);
+            else if (!a.keyword)
+                accept_if_not_exists(p);
             a.column = parse_alter_column_def(p, a.exprs);
             parse_column_position(p, a);
         }
@@ -261,6 +292,45 @@ AlterTableAction parse_action(Parser& p) {
             a.op = AlterTableOp::SetOptions;
         }
         a.options = parse_paren_options(p);
+    } else if (p.word_is("ENABLE") || p.word_is("DISABLE")) {
+        parse_switch(p, a);
+    } else if ((p.word_is("FORCE") && row_level_security_at(p, 1)) ||
+               (words_are(p, "NO", "FORCE") && row_level_security_at(p, 2))) {
+        a.op = AlterTableOp::ForceRowSecurity;
+        a.keyword = p.accept_word("NO");
+        for (int k = 0; k < 4; ++k) p.next();  // FORCE ROW LEVEL SECURITY
+    } else if (words_are(p, "REPLICA", "IDENTITY")) {
+        p.next();
+        p.next();
+        a.op = AlterTableOp::ReplicaIdentity;
+        if (p.word_is("FULL") || p.word_is("NOTHING") || p.word_is("DEFAULT")) {
+            a.names.push_back(keyword_word(p));
+        } else if (p.is_kw(Keyword::USING) && p.word_is("INDEX", 1)) {
+            p.next();
+            p.next();
+            a.keyword = true;
+            a.names.push_back(parse_identifier(p));
+        } else {
+            p.expected_here(
+                "NOTHING, FULL, DEFAULT, or USING INDEX index_name after REPLICA IDENTITY");
+        }
+    } else if (p.word_is("ALGORITHM") || p.word_is("LOCK")) {
+        const bool algorithm = p.next().text.size() == 9;
+        a.op = algorithm ? AlterTableOp::Algorithm : AlterTableOp::Lock;
+        a.keyword = p.accept(TokenKind::Eq);
+        const bool known = algorithm ? (p.word_is("DEFAULT") || p.word_is("INSTANT") ||
+                                        p.word_is("INPLACE") || p.word_is("COPY"))
+                                     : (p.word_is("DEFAULT") || p.word_is("NONE") ||
+                                        p.word_is("SHARED") || p.word_is("EXCLUSIVE"));
+        if (!known)
+            p.expected_here(algorithm ? "DEFAULT, INSTANT, INPLACE, or COPY after ALGORITHM [=]"
+                                      : "DEFAULT, EXCLUSIVE, NONE or SHARED after LOCK [=]");
+        a.names.push_back(keyword_word(p));
+    } else if (p.accept_word("AUTO_INCREMENT")) {
+        a.op = AlterTableOp::AutoIncrement;
+        a.keyword = p.accept(TokenKind::Eq);
+        if (!p.is(TokenKind::Number)) p.expected_here("literal number");
+        a.value = Box<Expr>(make_expr(literal_of(p.next())));
     } else if (words_are(p, "VALIDATE", "CONSTRAINT")) {
         p.next();
         p.next();

@@ -72,6 +72,13 @@ enum class AlterTableOp : std::uint8_t {
     SetTblProperties,    // SET TBLPROPERTIES (name = value, ...)
     OwnerTo,             // OWNER TO name
     ValidateConstraint,  // VALIDATE CONSTRAINT c
+    Enable,              // ENABLE [ALWAYS|REPLICA] TRIGGER|RULE name, ENABLE ROW LEVEL SECURITY
+    Disable,             // DISABLE TRIGGER|RULE name, DISABLE ROW LEVEL SECURITY
+    ForceRowSecurity,    // [NO] FORCE ROW LEVEL SECURITY (keyword: NO)
+    ReplicaIdentity,     // REPLICA IDENTITY FULL|NOTHING|DEFAULT|USING INDEX ix (keyword: USING)
+    Algorithm,           // ALGORITHM [=] DEFAULT|INSTANT|INPLACE|COPY (keyword: =)
+    Lock,                // LOCK [=] DEFAULT|NONE|SHARED|EXCLUSIVE (keyword: =)
+    AutoIncrement,       // AUTO_INCREMENT [=] n (keyword: =)
     Refresh,             // dynamic and external tables: REFRESH ['path']
     Suspend,             // dynamic tables
     Resume,              // dynamic tables
@@ -101,7 +108,7 @@ struct AlterTableAction {
     bool if_exists = false;  // IF [NOT] EXISTS
     // Column, constraint, index or foreign key names: the one dropped, altered
     // or validated; RENAME COLUMN's old and new name; CHANGE's old name; AFTER's
-    // column.
+    // column; the words after ENABLE, DISABLE, REPLICA IDENTITY, ALGORITHM, LOCK.
     std::vector<Ident> names;
     std::optional<ObjectName> target;  // RENAME TO, SWAP WITH, OWNER TO
     std::optional<ColumnDef> column;   // ADD COLUMN, CHANGE, MODIFY
