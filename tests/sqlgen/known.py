@@ -113,8 +113,8 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "describe.table_keyword!broken": _k("GDBS", "abc"),
     "drop.table!broken": _k(
         "GDBS",
-        "c",
-        "a broken text left starting with TABLE: the engine reads the TABLE query the reference does not know as a statement (query.table)",
+        "ac",
+        "a broken text left starting with TABLE: the engine reads the TABLE query the reference does not know as a statement (query.table); or a name ending in a dot or holding an empty part (a..b): object names stop before the dot where the reference wants a name",
     ),
     "drop.view!broken": _k(
         "S",
@@ -536,6 +536,11 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
         "c",
         "a broken text left starting with TABLE: the engine reads the TABLE query the reference does not know as a statement (query.table)",
     ),
+    "stmt.analyze_clauses!broken": _k(
+        "GDBS",
+        "c",
+        "a broken text left starting with TABLE: the engine reads the TABLE query the reference does not know as a statement (query.table)",
+    ),
     "stmt.assert": _k("GDBS", "ac"),
     "stmt.block": _k(
         "GDBS",
@@ -807,6 +812,11 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "use.name!broken": _k("DS", "c"),
     "use.secondary_roles": _k("S", "a"),
     "use.without_name": _k("S", "b"),
+    "utility.analyze!broken": _k(
+        "GDBS",
+        "c",
+        "a broken text left starting with TABLE: the engine reads the TABLE query the reference does not know as a statement (query.table)",
+    ),
     "utility.attach": _k("GDBS", "ac"),
     "utility.attach_options": _k("GDBS", "ac"),
     "utility.cache": _k("GDBS", "ac"),
