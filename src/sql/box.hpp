@@ -8,6 +8,13 @@
 // Nodes with many kinds hold a std::variant `node` and declare
 // QUARN_SQL_KIND_ACCESSORS: as<T>() / is<T>() read a kind whether it is stored
 // inline or in a Box.
+//
+// Left-deep chains (`a[1][2]...`, `a AND b AND ...`, `x:a:b...`, UNION chains)
+// are one level of the tree per few bytes of text. A node type whose kinds
+// continue such a chain through one of their Box<T> members says so by
+// specialising ChainLink<T> (see ChainLink below); Box<T> then destroys,
+// compares and copies the chain in a loop along those members, so that the
+// stack guard's segments are only needed for real nesting.
 
 #include <cstddef>
 #include <new>
@@ -19,6 +26,21 @@
 #include "sql/stack_guard.hpp"
 
 namespace quarn::sql {
+
+template <class T>
+class Box;
+
+// Specialised by a node type whose kinds form left-deep chains:
+//     static constexpr bool enabled = true;
+//     static const Box<T>* link(const T&);   // the chain's next level, or null
+//     static Box<T>* link(T&);
+//     static Box<T>* link_slot(T&);          // the member holding the link, even empty
+//     static bool equal_but_link(const T& a, const T& b);  // same kind, links aside
+//     static T copy_but_link(const T& n);    // a copy whose link is empty
+template <class T>
+struct ChainLink {
+    static constexpr bool enabled = false;
+};
 
 template <class T>
 class Box {
@@ -43,6 +65,12 @@ class Box {
     T* get() { return p_; }
     const T* get() const { return p_; }
     void reset();
+    // Gives up ownership: the node (or null), which the caller must destroy.
+    T* release() {
+        T* p = p_;
+        p_ = nullptr;
+        return p;
+    }
 
     // Both empty, or both set with equal contents.
     bool operator==(const Box& other) const;
@@ -119,18 +147,48 @@ Box<T>::Box(T value) {
     }
 }
 
+namespace detail {
+template <class T, class Make>
+T* new_node(Make&& make) {
+    void* m = node_allocate(sizeof(T));
+    try {
+        return new (m) T(make());
+    } catch (...) {
+        node_release(m, sizeof(T));
+        throw;
+    }
+}
+}  // namespace detail
+
 template <class T>
 Box<T>::Box(const Box& other) {
-    if (other.p_)
-        p_ = with_stack([&] {
-            void* m = detail::node_allocate(sizeof(T));
-            try {
-                return new (m) T(*other.p_);
-            } catch (...) {
-                detail::node_release(m, sizeof(T));
-                throw;
+    if (!other.p_) return;
+    if constexpr (ChainLink<T>::enabled) {
+        // Level by level down the chain: each copy is made without its link,
+        // whose empty box in the copy receives the next level.
+        Box* to = this;
+        const T* from = other.p_;
+        try {
+            while (from) {
+                const Box* next = ChainLink<T>::link(*from);
+                if (!next) {
+                    to->p_ =
+                        with_stack([&] { return detail::new_node<T>([&] { return T(*from); }); });
+                    break;
+                }
+                to->p_ = with_stack([&] {
+                    return detail::new_node<T>([&] { return ChainLink<T>::copy_but_link(*from); });
+                });
+                to = ChainLink<T>::link_slot(*to->p_);
+                from = next->p_;
             }
-        });
+        } catch (...) {
+            reset();
+            throw;
+        }
+    } else {
+        p_ = with_stack([&] { return detail::new_node<T>([&] { return T(*other.p_); }); });
+    }
 }
 
 template <class T>
@@ -154,12 +212,19 @@ Box<T>& Box<T>::operator=(Box&& other) noexcept {
 
 template <class T>
 void Box<T>::reset() {
-    if (T* p = p_) {
-        p_ = nullptr;
+    T* p = p_;
+    p_ = nullptr;
+    while (p) {
+        T* next = nullptr;
+        // A chain's next level is detached first and freed in the next turn.
+        if constexpr (ChainLink<T>::enabled) {
+            if (Box* link = ChainLink<T>::link(*p)) next = link->release();
+        }
         with_stack([p] {
             p->~T();
             detail::node_release(p, sizeof(T));
         });
+        p = next;
     }
 }
 
@@ -170,9 +235,22 @@ Box<T>::~Box() {
 
 template <class T>
 bool Box<T>::operator==(const Box& other) const {
-    if (!p_ || !other.p_) return p_ == other.p_;
-    if (p_ == other.p_) return true;
-    return with_stack([&] { return *p_ == *other.p_; });
+    const T* a = p_;
+    const T* b = other.p_;
+    if constexpr (ChainLink<T>::enabled) {
+        // Down both chains while they are links of the same kind.
+        while (a && b && a != b) {
+            const Box* next_a = ChainLink<T>::link(*a);
+            const Box* next_b = ChainLink<T>::link(*b);
+            if (!next_a || !next_b || a->node.index() != b->node.index()) break;
+            if (!with_stack([&] { return ChainLink<T>::equal_but_link(*a, *b); })) return false;
+            a = next_a->p_;
+            b = next_b->p_;
+        }
+    }
+    if (!a || !b) return a == b;
+    if (a == b) return true;
+    return with_stack([&] { return *a == *b; });
 }
 
 }  // namespace quarn::sql

@@ -66,15 +66,43 @@ class Walk {
         return with_stack(
             [&] { return stop(v_.pre_query(q)) || children(q) || stop(v_.post_query(q)); });
     }
+    // A left-deep chain (ChainLink<Expr>) is walked in a loop: down its links
+    // calling pre_expr, then back up visiting each level's other members and
+    // calling post_expr, the order a recursive walk would take.
     bool node(const Expr& e) {
-        return with_stack(
-            [&] { return stop(v_.pre_expr(e)) || children(e) || stop(v_.post_expr(e)); });
+        if (!ChainLink<Expr>::link(e)) {
+            return with_stack(
+                [&] { return stop(v_.pre_expr(e)) || children(e) || stop(v_.post_expr(e)); });
+        }
+        std::vector<const Expr*> levels;
+        const Expr* at = &e;
+        while (const Box<Expr>* link = ChainLink<Expr>::link(*at)) {
+            if (stop(v_.pre_expr(*at))) return true;
+            levels.push_back(at);
+            at = link->get();
+        }
+        if (node(*at)) return true;
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+            const Expr& n = **level;
+            if (with_stack([&] { return after_link(n) || stop(v_.post_expr(n)); })) return true;
+        }
+        return false;
     }
     bool node(const TableFactor& t) {
         return with_stack([&] { return stop(v_.pre_table_factor(t)) || children(t); });
     }
     bool node(const SetExpr& s) {
-        return with_stack([&] { return children(s); });
+        if (!ChainLink<SetExpr>::link(s)) return with_stack([&] { return children(s); });
+        std::vector<const SetExpr*> levels;
+        const SetExpr* at = &s;
+        while (const Box<SetExpr>* link = ChainLink<SetExpr>::link(*at)) {
+            levels.push_back(at);
+            at = link->get();
+        }
+        if (node(*at)) return true;
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+            if (with_stack([&] { return after_link(**level); })) return true;
+        return false;
     }
     // DuckDB's FROM-first SELECT has its FROM walked before its items, where
     // it is written.
@@ -97,6 +125,21 @@ class Walk {
 
   private:
     static bool stop(VisitControl c) { return c == VisitControl::Stop; }
+
+    // The members of a chain level after its link (the link is its first).
+    template <class Node>
+    bool after_link(const Node& e) {
+        const Box<Node>* link = ChainLink<Node>::link(e);
+        return std::visit(
+            [&](const auto& kind) {
+                if constexpr (is_box<std::decay_t<decltype(kind)>>::value) {
+                    return member(kind);
+                } else {
+                    return children(kind, link);
+                }
+            },
+            e.node);
+    }
 
     // The node's members in the order it lists them; `moved`, when given, is
     // walked just before the member `before` instead of in its own place.

@@ -12,38 +12,56 @@ namespace {
 
 // Replaces every match of `pattern` (left to right, non-overlapping) with what
 // `replace` appends for it; the text between matches is copied unchanged.
+// Returns false, and leaves `out` alone, when nothing matches.
 template <int Groups, class Replace>
-std::string replace_matches(std::string_view input, const re2::RE2& pattern, Replace replace) {
-    std::string out;
-    out.reserve(input.size());
+bool replace_matches(std::string_view input, const re2::RE2& pattern, Replace replace,
+                     std::string& out) {
     const re2::StringPiece text(input.data(), input.size());
     re2::StringPiece groups[Groups + 1];
     std::size_t pos = 0;
+    bool matched = false;
     while (pos < input.size() &&
            pattern.Match(text, pos, input.size(), re2::RE2::UNANCHORED, groups, Groups + 1)) {
+        if (!matched) {
+            std::string copy;
+            copy.reserve(input.size());
+            out = std::move(copy);
+            matched = true;
+        }
         const std::size_t start = std::size_t(groups[0].data() - input.data());
         out.append(input.substr(pos, start - pos));
         replace(groups, out);
         // Neither pattern matches the empty text, so the walk always advances.
         pos = start + groups[0].size();
     }
+    if (!matched) return false;
     if (pos < input.size()) out.append(input.substr(pos));
-    return out;
+    return true;
 }
 
 // The SQL the parser sees: dbt calls become the names they point at, without a
 // manifest, so that {{ ref('orders') }} reads as the table orders and
-// {{ source('raw', 'orders') }} as raw.orders.
-std::string private_copy(std::string_view sql) {
-    const std::string after_refs = replace_matches<1>(
+// {{ source('raw', 'orders') }} as raw.orders. A copy is made only when there
+// is a call to resolve: `storage` holds it, and the result views `sql` or it.
+std::string_view resolve_dbt_calls(std::string_view sql, std::string& storage) {
+    std::string after_refs;
+    const bool had_refs = replace_matches<1>(
         sql, resolver::ref_regex(),
-        [](const re2::StringPiece* g, std::string& out) { out.append(g[1].data(), g[1].size()); });
-    return replace_matches<2>(after_refs, resolver::source_regex(),
-                              [](const re2::StringPiece* g, std::string& out) {
-                                  out.append(g[1].data(), g[1].size());
-                                  out += '.';
-                                  out.append(g[2].data(), g[2].size());
-                              });
+        [](const re2::StringPiece* g, std::string& out) { out.append(g[1].data(), g[1].size()); },
+        after_refs);
+    const std::string_view text = had_refs ? std::string_view(after_refs) : sql;
+    const bool had_sources = replace_matches<2>(
+        text, resolver::source_regex(),
+        [](const re2::StringPiece* g, std::string& out) {
+            out.append(g[1].data(), g[1].size());
+            out += '.';
+            out.append(g[2].data(), g[2].size());
+        },
+        storage);
+    if (had_sources) return storage;
+    if (!had_refs) return sql;
+    storage = std::move(after_refs);
+    return storage;
 }
 
 }  // namespace
@@ -85,8 +103,9 @@ sql::VisitControl ColumnCollector::pre_query(const sql::Query& query) {
 
 SqlFacts read_sql(std::string_view sql, std::string_view dialect) {
     SqlFacts facts;
-    const std::string copy = private_copy(sql);
-    auto statements = sql::parse_sql(copy, sql_dialect(dialect));
+    std::string storage;
+    const std::string_view resolved = resolve_dbt_calls(sql, storage);
+    auto statements = sql::parse_sql(resolved, sql_dialect(dialect));
     if (!statements) {
         facts.sql_warning = sql_warning_text(dialect, statements.error().text());
         return facts;

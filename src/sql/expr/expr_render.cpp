@@ -190,9 +190,9 @@ void write(Writer& w, const Cast& c) {
     o += ')';
 }
 
-void write(Writer& w, const Subscript& s) {
+// A subscript after its operand: `[index]`, `[lo:hi:step]`.
+void write_after_operand(Writer& w, const Subscript& s) {
     std::string& o = w.o;
-    write(w, *s.expr);
     o += '[';
     if (s.index) write(w, *s.index);
     if (s.slice) {
@@ -224,6 +224,23 @@ void write(Writer& w, const Like& l) {
     }
 }
 
+// What a level of a left-deep chain (ChainLink<Expr>) writes after its link.
+void write_after_link(Writer& w, const Expr& e) {
+    std::string& o = w.o;
+    if (const auto* b = e.as<BinaryOp>()) {
+        o += ' ';
+        o += binary_operator_text(b->op);
+        o += ' ';
+        write(w, *b->right);
+    } else if (const auto* s = e.as<Subscript>()) {
+        write_after_operand(w, *s);
+    } else if (const auto* j = e.as<JsonPath>()) {
+        o += ':';
+        if (const Ident* base = j->expr->as<Ident>(); base && reads_as_keyword(*base)) o += ' ';
+        o += j->path;
+    }
+}
+
 void write_inner(Writer& w, const Expr& e) {
     std::string& o = w.o;
     std::visit(overloaded{
@@ -252,10 +269,7 @@ void write_inner(Writer& w, const Expr& e) {
                    },
                    [&](const BinaryOp& b) {
                        write(w, *b.left);
-                       o += ' ';
-                       o += binary_operator_text(b.op);
-                       o += ' ';
-                       write(w, *b.right);
+                       write_after_link(w, e);
                    },
                    [&](const IsCheck& c) {
                        write(w, *c.expr);
@@ -352,13 +366,13 @@ void write_inner(Writer& w, const Expr& e) {
                        o += " AT TIME ZONE ";
                        write(w, *a.zone);
                    },
-                   [&](const Subscript& s) { write(w, s); },
+                   [&](const Subscript& s) {
+                       write(w, *s.expr);
+                       write_after_link(w, e);
+                   },
                    [&](const JsonPath& j) {
                        write(w, *j.expr);
-                       o += ':';
-                       if (const Ident* base = j.expr->as<Ident>(); base && reads_as_keyword(*base))
-                           o += ' ';
-                       o += j.path;
+                       write_after_link(w, e);
                    },
                    [&](const Box<Lambda>& l) { write(w, *l); },
                    [&](const Wildcard& wc) {
@@ -451,8 +465,22 @@ void write_inner(Writer& w, const Expr& e) {
                e.node);
 }
 
+// A left-deep chain is written in a loop: its innermost operand, then what
+// each level adds, from the innermost level out.
 void write(Writer& w, const Expr& e) {
-    with_stack([&] { write_inner(w, e); });
+    if (!ChainLink<Expr>::link(e)) {
+        with_stack([&] { write_inner(w, e); });
+        return;
+    }
+    std::vector<const Expr*> levels;
+    const Expr* at = &e;
+    while (const Box<Expr>* link = ChainLink<Expr>::link(*at)) {
+        levels.push_back(at);
+        at = link->get();
+    }
+    with_stack([&] { write_inner(w, *at); });
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        with_stack([&] { write_after_link(w, **level); });
 }
 
 void write(Writer& w, const OrderByItem& item) {

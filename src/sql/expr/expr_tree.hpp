@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sql/box.hpp"
+#include "sql/chain_link.hpp"
 #include "sql/expr/name_tree.hpp"
 #include "sql/location.hpp"
 #include "sql/members.hpp"
@@ -372,6 +373,12 @@ struct Expr {
     QUARN_SQL_MEMBERS(pos, node)
     bool operator==(const Expr&) const = default;
 };
+
+// Left-deep chains of expressions, followed in a loop by every walk: operator
+// chains (`a AND b AND c`, `x + 1 + 2`), subscripts (`a[1][2]`) and paths
+// (`v:a:b`), each through its left operand.
+template <>
+struct ChainLink<Expr> : ChainVia<Expr, &BinaryOp::left, &Subscript::expr, &JsonPath::expr> {};
 
 template <class T>
 Expr make_expr(T node, SourcePos pos = {}) {

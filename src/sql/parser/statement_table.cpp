@@ -180,8 +180,22 @@ Statement parse_statement(Parser& p) {
     });
 }
 
+namespace {
+// How many statements the rest of the text can hold: one per semicolon left,
+// plus one. Reserving that much keeps the list from growing by doubling, which
+// held up to three times its statements at once for a text of many short
+// ones; room reserved for semicolons inside blocks is never touched.
+std::size_t statements_at_most(const Parser& p) {
+    std::size_t count = 1;
+    for (std::size_t k = 0; !p.at_eof(k); ++k)
+        if (p.peek(k).kind == TokenKind::Semicolon) ++count;
+    return count;
+}
+}  // namespace
+
 std::vector<Statement> parse_statements(Parser& p) {
     std::vector<Statement> out;
+    out.reserve(statements_at_most(p));
     bool expecting_delimiter = false;
     for (;;) {
         while (p.accept(TokenKind::Semicolon)) expecting_delimiter = false;
@@ -190,6 +204,9 @@ std::vector<Statement> parse_statements(Parser& p) {
         out.push_back(parse_statement(p));
         expecting_delimiter = true;
     }
+    // Semicolons inside blocks (BEGIN ... END) leave room unused: give it back
+    // when it is more than the list itself.
+    if (out.capacity() > 2 * out.size()) out.shrink_to_fit();
     return out;
 }
 

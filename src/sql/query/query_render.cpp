@@ -190,20 +190,26 @@ void write(Writer& w, const PipeOperator& pipe) {
                pipe.node);
 }
 
+// A set operation after its left operand: ` UNION ALL <right>`.
+void write_after_left(Writer& w, const SetOperation& op) {
+    std::string& o = w.o;
+    o += ' ';
+    o += text_of(op.op);
+    if (op.quantifier != SetQuantifier::None) {
+        o += ' ';
+        o += text_of(op.quantifier);
+    }
+    o += ' ';
+    write(w, *op.right);
+}
+
 void write_inner(Writer& w, const SetExpr& s) {
     std::string& o = w.o;
     std::visit(overloaded{
                    [&](const Box<Select>& sel) { write(w, *sel); },
                    [&](const SetOperation& op) {
                        write(w, *op.left);
-                       o += ' ';
-                       o += text_of(op.op);
-                       if (op.quantifier != SetQuantifier::None) {
-                           o += ' ';
-                           o += text_of(op.quantifier);
-                       }
-                       o += ' ';
-                       write(w, *op.right);
+                       write_after_left(w, op);
                    },
                    [&](const Values& v) {
                        o += "VALUES ";
@@ -259,8 +265,19 @@ void write(Writer& w, const Query& q) {
     with_stack([&] { write_inner(w, q); });
 }
 
+// A chain of set operations is written in a loop: its innermost operand,
+// then each operation from the innermost out.
 void write(Writer& w, const SetExpr& s) {
-    with_stack([&] { write_inner(w, s); });
+    std::vector<const SetOperation*> levels;
+    const SetExpr* at = &s;
+    while (ChainLink<SetExpr>::link(*at)) {
+        const SetOperation* op = at->as<SetOperation>();
+        levels.push_back(op);
+        at = op->left.get();
+    }
+    with_stack([&] { write_inner(w, *at); });
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        with_stack([&] { write_after_left(w, **level); });
 }
 
 void write(Writer& w, const OrderBy& order_by) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sql/box.hpp"
+#include "sql/chain_link.hpp"
 #include "sql/expr/expr_tree.hpp"
 #include "sql/location.hpp"
 #include "sql/members.hpp"
@@ -404,6 +405,11 @@ struct SetExpr {
     QUARN_SQL_MEMBERS(node)
     bool operator==(const SetExpr&) const = default;
 };
+
+// Chains of set operations (`SELECT 1 UNION ALL SELECT 2 UNION ALL ...`) are
+// left-deep: every walk follows them in a loop through the left operand.
+template <>
+struct ChainLink<SetExpr> : ChainVia<SetExpr, &SetOperation::left> {};
 
 // ---------------------------------------------------------------------------
 // The clauses of a query around its body.
