@@ -8,7 +8,7 @@ namespace {
 // clang-format off
 constexpr DialectFeatures kGeneric{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
-    .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
+    .triple_quoted_strings = false, .prefixed_strings = true, .escape_strings = true,
     .dollar_strings = true, .hash_comments = false, .double_slash_comments = false,
     .nested_block_comments = true, .hyphenated_names = false,
     .unterminated_string_at_content = false, .empty_select_list = true, .shift_operators = true,
@@ -20,7 +20,13 @@ constexpr DialectFeatures kGeneric{
     .postfix_null_tests = false, .declare_variables = false,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .unicode_identifiers = true, .unicode_strings = true, .power_operator = false,
+    .generic_operators = true,
+    .custom_datetime_fields = true, .week_weekday_field = true,
+    .string_datetime_field = true,
+    .any_value_having = true,
+    .colon_paths_any_key = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -35,7 +41,13 @@ constexpr DialectFeatures kDuckDb{
     .postfix_null_tests = true, .declare_variables = false,
     .adjacent_string_concat = true,
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .unicode_identifiers = true, .unicode_strings = false, .power_operator = true,
+    .generic_operators = false,
+    .custom_datetime_fields = false, .week_weekday_field = false,
+    .string_datetime_field = true,
+    .any_value_having = false,
+    .colon_paths_any_key = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -50,7 +62,13 @@ constexpr DialectFeatures kBigQuery{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
-    .interval_requires_unit = true};
+    .interval_requires_unit = true,
+    .unicode_identifiers = false, .unicode_strings = false, .power_operator = false,
+    .generic_operators = false,
+    .custom_datetime_fields = false, .week_weekday_field = true,
+    .string_datetime_field = false,
+    .any_value_having = true,
+    .colon_paths_any_key = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -65,7 +83,13 @@ constexpr DialectFeatures kSnowflake{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .unicode_identifiers = false, .unicode_strings = false, .power_operator = false,
+    .generic_operators = false,
+    .custom_datetime_fields = true, .week_weekday_field = false,
+    .string_datetime_field = true,
+    .any_value_having = false,
+    .colon_paths_any_key = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {
