@@ -549,13 +549,6 @@ COMMON_SQL = [
         ["p", "q"],
         False,
     ),
-    # Bytewise order: lower-cased first; non-ASCII initials after every ASCII one.
-    (
-        "SELECT Zeta, alpha, Émile, _x, éa FROM t",
-        False,
-        ["_x", "alpha", "zeta", "éa", "émile"],
-        False,
-    ),
     # dbt calls parse as the names they point at; a source call that takes
     # shape once a ref call inside it is replaced is replaced too.
     (
@@ -585,6 +578,26 @@ COMMON_SQL = [
         False,
     ),
 ]
+
+
+# Names with letters beyond ASCII: names in generic SQL and DuckDB only.
+NON_ASCII_NAMES = "SELECT Zeta, alpha, Émile, _x, éa FROM t"
+
+
+@pytest.mark.parametrize("dialect", ["generic", "duckdb"])
+def test_columns_in_bytewise_order_with_non_ascii_names(dialect):
+    # Bytewise order: lower-cased first; non-ASCII initials after every ASCII one.
+    assert sql_facts(NON_ASCII_NAMES, dialect) == (
+        False,
+        ["_x", "alpha", "zeta", "éa", "émile"],
+        False,
+    )
+
+
+@pytest.mark.parametrize("dialect", ["bigquery", "snowflake"])
+def test_non_ascii_names_are_refused_where_the_dialect_has_none(dialect):
+    result = parse(chart("VISUALISE *", "DRAW table", sql=NON_ASCII_NAMES), dialect=dialect)
+    assert "found: É at Line: 1, Column: 21" in result["sql_warning"]
 
 
 @pytest.mark.parametrize("dialect", ALL_DIALECTS)

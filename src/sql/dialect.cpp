@@ -8,7 +8,7 @@ namespace {
 // clang-format off
 constexpr DialectFeatures kGeneric{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
-    .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
+    .triple_quoted_strings = false, .prefixed_strings = true, .escape_strings = true,
     .dollar_strings = true, .hash_comments = false, .double_slash_comments = false,
     .nested_block_comments = true, .hyphenated_names = false,
     .unterminated_string_at_content = false, .empty_select_list = true, .shift_operators = true,
@@ -22,7 +22,13 @@ constexpr DialectFeatures kGeneric{
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
     .interval_requires_unit = false,
     .trailing_commas = false, .drop_temporary = true, .persistent_secrets = false, .drop_trigger = true,
-    .comment_on = true, .mysql_column_forms = true, .postgres_table_forms = true, .snowflake_alter_table = false};
+    .comment_on = true, .mysql_column_forms = true, .postgres_table_forms = true, .snowflake_alter_table = false,
+    .unicode_identifiers = true, .unicode_strings = true, .power_operator = false,
+    .generic_operators = true,
+    .custom_datetime_fields = true, .week_weekday_field = true,
+    .string_datetime_field = true,
+    .any_value_having = true,
+    .colon_paths_any_key = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -39,7 +45,13 @@ constexpr DialectFeatures kDuckDb{
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
     .interval_requires_unit = false,
     .trailing_commas = true, .drop_temporary = true, .persistent_secrets = true, .drop_trigger = false,
-    .comment_on = false, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = false};
+    .comment_on = false, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = false,
+    .unicode_identifiers = true, .unicode_strings = false, .power_operator = true,
+    .generic_operators = false,
+    .custom_datetime_fields = false, .week_weekday_field = false,
+    .string_datetime_field = true,
+    .any_value_having = false,
+    .colon_paths_any_key = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -56,7 +68,13 @@ constexpr DialectFeatures kBigQuery{
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
     .interval_requires_unit = true,
     .trailing_commas = false, .drop_temporary = false, .persistent_secrets = false, .drop_trigger = false,
-    .comment_on = false, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = false};
+    .comment_on = false, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = false,
+    .unicode_identifiers = false, .unicode_strings = false, .power_operator = false,
+    .generic_operators = false,
+    .custom_datetime_fields = false, .week_weekday_field = true,
+    .string_datetime_field = false,
+    .any_value_having = true,
+    .colon_paths_any_key = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -73,7 +91,13 @@ constexpr DialectFeatures kSnowflake{
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
     .interval_requires_unit = false,
     .trailing_commas = false, .drop_temporary = false, .persistent_secrets = false, .drop_trigger = false,
-    .comment_on = true, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = true};
+    .comment_on = true, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = true,
+    .unicode_identifiers = false, .unicode_strings = false, .power_operator = false,
+    .generic_operators = false,
+    .custom_datetime_fields = true, .week_weekday_field = false,
+    .string_datetime_field = true,
+    .any_value_having = false,
+    .colon_paths_any_key = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

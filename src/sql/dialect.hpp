@@ -19,7 +19,7 @@ struct DialectFeatures {
     bool double_quoted_strings;           // "text" is a string (BigQuery), not an identifier
     bool backslash_escapes;               // 'it\'s' (BigQuery, Snowflake)
     bool triple_quoted_strings;           // '''...''' and """...""" (BigQuery)
-    bool prefixed_strings;                // r'..', b'..', rb'..' (BigQuery)
+    bool prefixed_strings;                // r'..', b'..' raw and byte strings (generic, BigQuery)
     bool escape_strings;                  // E'...' (generic, DuckDB)
     bool dollar_strings;                  // $$...$$, $tag$...$tag$
     bool hash_comments;                   // # comment (BigQuery, Snowflake)
@@ -50,7 +50,8 @@ struct DialectFeatures {
     bool macros;                  // CREATE MACRO m(a) AS ... (generic, DuckDB)
     bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
-    bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
+    bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused, and the value
+                                  // before the unit is a whole expression (BigQuery)
     // ALTER, DROP and their kin (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp):
     bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., (DuckDB)
     bool drop_temporary;         // DROP TEMPORARY TABLE|VIEW|SECRET (generic, DuckDB)
@@ -62,6 +63,17 @@ struct DialectFeatures {
                                  // CASCADE (generic)
     bool snowflake_alter_table;  // DROP COLUMN a, b; no IF NOT EXISTS in ADD COLUMN;
                                  // ALTER DYNAMIC|EXTERNAL TABLE (Snowflake)
+    // Expressions.
+    bool unicode_identifiers;  // letters beyond ASCII in unquoted names (generic, DuckDB)
+    bool unicode_strings;      // U&'...' (generic)
+    bool power_operator;       // a ** b (DuckDB)
+    bool generic_operators;    // a && b (overlap), a ^@ b (starts with) (generic)
+    // Date/time fields of EXTRACT and CEIL / FLOOR ... TO.
+    bool custom_datetime_fields;  // any name is a field (generic, Snowflake)
+    bool week_weekday_field;      // WEEK(MONDAY) (generic, BigQuery)
+    bool string_datetime_field;   // EXTRACT('day' FROM x) (all but BigQuery)
+    bool any_value_having;        // any_value(x HAVING MAX y) (generic, BigQuery)
+    bool colon_paths_any_key;     // `x:` always starts a path, whatever follows (Snowflake)
 };
 
 const DialectFeatures& features(Dialect d);

@@ -3,6 +3,8 @@
 
 #include "sql/tokenizer.hpp"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -47,7 +49,8 @@ struct CharClasses {
     std::uint8_t of[256] = {};
     constexpr CharClasses() {
         for (int c = 0; c < 256; ++c) {
-            bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+            // Bytes beyond ASCII are looked at as whole characters (word()).
+            bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
             bool digit = c >= '0' && c <= '9';
             std::uint8_t f = 0;
             if (start) f |= kIdentStart | kIdentPart;
@@ -67,6 +70,35 @@ bool is_ident_part(unsigned char c) { return kClasses.of[c] & kIdentPart; }
 bool is_digit(unsigned char c) { return kClasses.of[c] & kDigit; }
 bool is_hex(unsigned char c) { return kClasses.of[c] & kHex; }
 bool is_space(unsigned char c) { return kClasses.of[c] & kSpace; }
+
+// The code point of the UTF-8 sequence at s[i] (whose first byte is 0x80 or
+// above) and its length; length 1 and code point 0 for a byte that starts no
+// valid sequence.
+struct CodePoint {
+    char32_t value = 0;
+    std::size_t size = 1;
+};
+CodePoint decode_at(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) {
+        return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
+    };
+    const unsigned char c = byte(0);
+    std::size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (n == 0) return {};
+    char32_t v = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return {};
+        v = (v << 6) | (byte(k) & 0x3F);
+    }
+    if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)) ||
+        (v >= 0xD800 && v <= 0xDFFF))
+        return {};
+    return {v, n};
+}
+
+// Letters beyond ASCII (the Unicode Alphabetic property) make names where the
+// dialect allows them.
+bool is_letter(char32_t c) { return c != 0 && u_isUAlphabetic(static_cast<UChar32>(c)); }
 
 std::string located(std::string_view message, Location loc) {
     std::string s(message);
@@ -301,7 +333,9 @@ class Tokenizer {
 
     void number() {
         std::size_t j = i_;
-        if (at(j) == '0' && (at(j + 1) == 'x' || at(j + 1) == 'X') && is_hex(at(j + 2))) {
+        if (at(j) == '0' && at(j + 1) == 'x') {
+            // A hex string written as a number (0x1F), lower-case x only; the
+            // digits may be none.
             j += 2;
             while (is_hex(at(j))) ++j;
             simple(TokenKind::Number, j - i_);
@@ -383,11 +417,30 @@ class Tokenizer {
         simple(TokenKind::Other, 1);
     }
 
+    // The length of the letter beyond ASCII at s_[k], or 0 when the dialect
+    // reads no such letter in names or the character is none.
+    std::size_t letter_at(std::size_t k) const {
+        if (!f_.unicode_identifiers) return 0;
+        CodePoint cp = decode_at(s_, k);
+        return is_letter(cp.value) ? cp.size : 0;
+    }
+
     void word() {
         std::size_t j = i_;
-        unsigned char high = 0;
-        while (j < s_.size() && is_ident_part(static_cast<unsigned char>(s_[j])))
-            high |= static_cast<unsigned char>(s_[j++]);
+        bool ascii = true;
+        for (;;) {
+            unsigned char c = at(j);
+            if (is_ident_part(c)) {
+                ++j;
+            } else if (c >= 0x80) {
+                std::size_t n = letter_at(j);
+                if (n == 0) break;
+                ascii = false;
+                j += n;
+            } else {
+                break;
+            }
+        }
         std::string_view w = s_.substr(i_, j - i_);
         unsigned char next = at(j);
         if (next == '\'' || next == '"' || next == '&') {
@@ -399,18 +452,28 @@ class Tokenizer {
             };
             if (next == '\'' || (next == '"' && f_.prefixed_strings)) {
                 char q = static_cast<char>(next);
-                if (next == '\'' && (ieq("n") || ieq("x"))) return string_token(1, q, false);
+                if (next == '\'' && ieq("x")) return string_token(1, q, false);
+                if (next == '\'' && ieq("n")) return string_token(1, q, f_.backslash_escapes);
                 if (next == '\'' && ieq("e") && f_.escape_strings) return string_token(1, q, true);
-                if (f_.prefixed_strings) {
-                    if (ieq("b")) return string_token(1, q, true);
-                    if (ieq("r") || ieq("rb") || ieq("br")) return string_token(w.size(), q, false);
-                }
+                // Byte and raw strings keep their backslashes.
+                if (f_.prefixed_strings && (ieq("b") || ieq("r"))) return string_token(1, q, false);
             }
-            if (next == '&' && at(j + 1) == '\'' && ieq("u")) return string_token(2, '\'', false);
+            if (next == '&' && at(j + 1) == '\'' && ieq("u") && f_.unicode_strings)
+                return string_token(2, '\'', false);
         }
-        bool ascii = high < 0x80;
         Token& t = emit(TokenKind::Word, j, ascii);
         if (ascii) t.keyword = detail::lookup_keyword_in(s_, t.begin, w.size());
+    }
+
+    // A character that starts no token of its own: one token of all its bytes.
+    void other() {
+        unsigned char c = at(i_);
+        if (c >= 0x80) {
+            if (letter_at(i_) != 0) return word();
+            emit(TokenKind::Other, i_ + decode_at(s_, i_).size, false);
+            return;
+        }
+        emit(TokenKind::Other, i_ + 1, true);
     }
 
     // Spaces, tabs and line breaks from i_ on; all ASCII, so the line state is
@@ -454,6 +517,7 @@ class Tokenizer {
                 if (c1 == '>')
                     return at(i_ + 2) == '>' ? simple(TokenKind::HashLongArrow, 3)
                                              : simple(TokenKind::HashArrow, 2);
+                if (c1 == '-') return simple(TokenKind::HashMinus, 2);
                 return simple(TokenKind::Sharp, 1);
             case '\'':
                 return string_token(0, '\'', f_.backslash_escapes);
@@ -493,12 +557,16 @@ class Tokenizer {
             case '+':
                 return simple(TokenKind::Plus, 1);
             case '*':
-                return c1 == '*' ? simple(TokenKind::DoubleStar, 2) : simple(TokenKind::Star, 1);
+                return c1 == '*' && f_.power_operator ? simple(TokenKind::DoubleStar, 2)
+                                                      : simple(TokenKind::Star, 1);
             case '%':
                 return simple(TokenKind::Percent, 1);
             case '|':
-                if (c1 == '|') return simple(TokenKind::Concat, 2);
+                if (c1 == '|')
+                    return at(i_ + 2) == '/' ? simple(TokenKind::ConcatSlash, 3)
+                                             : simple(TokenKind::Concat, 2);
                 if (c1 == '>' && f_.pipe_syntax) return simple(TokenKind::PipeGreater, 2);
+                if (c1 == '/') return simple(TokenKind::PipeSlash, 2);
                 return simple(TokenKind::Pipe, 1);
             case '=':
                 if (c1 == '>') return simple(TokenKind::FatArrow, 2);
@@ -525,6 +593,7 @@ class Tokenizer {
                     return at(i_ + 2) == '*' ? simple(TokenKind::BangTildeStar, 3)
                                              : simple(TokenKind::BangTilde, 2);
                 }
+                if (c1 == '!') return simple(TokenKind::DoubleBang, 2);
                 return simple(TokenKind::Bang, 1);
             case '~':
                 if (c1 == '~')
@@ -533,12 +602,13 @@ class Tokenizer {
                 if (c1 == '*') return simple(TokenKind::TildeStar, 2);
                 return simple(TokenKind::Tilde, 1);
             case '^':
-                return simple(TokenKind::Caret, 1);
+                return c1 == '@' ? simple(TokenKind::CaretAt, 2) : simple(TokenKind::Caret, 1);
             case '&':
                 return c1 == '&' ? simple(TokenKind::DoubleAmpersand, 2)
                                  : simple(TokenKind::Ampersand, 1);
             case '@':
                 if (c1 == '>') return simple(TokenKind::AtGt, 2);
+                if (c1 == '?') return simple(TokenKind::AtQuestion, 2);
                 if (c1 == '@') {
                     if (is_ident_start(at(i_ + 2))) {
                         std::size_t j = i_ + 2;
@@ -555,23 +625,18 @@ class Tokenizer {
                     return;
                 }
                 return simple(TokenKind::At, 1);
-            case '?':
-                if (c1 == '&') return simple(TokenKind::QuestionAnd, 2);
-                if (c1 == '|') return simple(TokenKind::QuestionPipe, 2);
-                {
-                    std::size_t j = i_ + 1;
-                    while (is_digit(at(j))) ++j;
-                    return simple(TokenKind::Placeholder, j - i_);
-                }
+            case '?': {
+                std::size_t j = i_ + 1;
+                while (is_digit(at(j))) ++j;
+                return simple(TokenKind::Placeholder, j - i_);
+            }
             case '\\':
                 return simple(TokenKind::Backslash, 1);
             default:
                 break;
         }
         if (is_digit(c)) return number();
-        // Any other single character, possibly the lead byte of a multi-byte
-        // character: its continuation bytes are tokens of their own.
-        emit(TokenKind::Other, i_ + 1, false);
+        other();
     }
 };
 
@@ -665,7 +730,7 @@ Keyword lookup_keyword_in(std::string_view text, std::size_t begin, std::size_t 
 }
 }  // namespace detail
 
-bool is_word_byte(unsigned char c) { return is_ident_part(c); }
+bool is_word_byte(unsigned char c) { return c >= 0x80 || is_ident_part(c); }
 
 std::string_view keyword_name(Keyword k) {
     for (const auto& e : kKeywords)
@@ -735,11 +800,15 @@ std::string_view token_kind_name(TokenKind k) {
                                                  "HashArrow",
                                                  "HashLongArrow",
                                                  "Question",
-                                                 "QuestionAnd",
-                                                 "QuestionPipe",
                                                  "DoubleAmpersand",
                                                  "Bang",
                                                  "Backslash",
+                                                 "HashMinus",
+                                                 "AtQuestion",
+                                                 "CaretAt",
+                                                 "PipeSlash",
+                                                 "ConcatSlash",
+                                                 "DoubleBang",
                                                  "Other"};
     auto i = static_cast<std::size_t>(k);
     return i < std::size(names) ? names[i] : "?";

@@ -23,8 +23,8 @@ enum class Keyword : std::uint8_t {
 
 // The keyword of an unquoted word (ASCII case ignored), or Keyword::None.
 Keyword lookup_keyword(std::string_view word);
-// True for the bytes an unquoted word is made of: ASCII letters and digits,
-// '_', '$' and every byte of a multi-byte character.
+// True for the bytes an unquoted word may be made of: ASCII letters and
+// digits, '_', '$' and every byte of a multi-byte character.
 bool is_word_byte(unsigned char c);
 std::string_view keyword_name(Keyword k);
 
@@ -34,8 +34,10 @@ enum class TokenKind : std::uint8_t {
     BlockComment,  // /* ... */
     Word,          // an unquoted word (keyword set) or a quoted identifier (quote set)
     Number,        // 42, 3.14, .5, 1e3, 0x1F, 1_000
-    String,       // every string literal: '..', "..", '''..''', $$..$$, E'..', N'..', X'..', r'..',
-                  // b'..', U&'..'
+    String,  // every string literal: '..', "..", '''..''', $$..$$, E'..', N'..', X'..', r'..',
+             // b'..', U&'..'
+    // (Other: one character that starts no other token; a character beyond
+    // ASCII is one token of all its bytes.)
     Placeholder,  // ?, ?1, $1, :name, @name, @@name, $name
     LParen,
     RParen,
@@ -91,16 +93,27 @@ enum class TokenKind : std::uint8_t {
     HashArrow /* #> */,
     HashLongArrow /* #>> */,
     Question /* unused: a lone ? is a Placeholder */,
-    QuestionAnd /* ?& */,
-    QuestionPipe /* ?| */,
     DoubleAmpersand /* && */,
     Bang /* ! */,
     Backslash,
+    HashMinus /* #- */,
+    AtQuestion /* @? */,
+    CaretAt /* ^@ */,
+    PipeSlash /* |/ */,
+    ConcatSlash /* ||/ */,
+    DoubleBang /* !! */,
     Other,  // any other single character
 };
 
 // The name of a token kind, for messages and tests ("Word", "LParen", ...).
 std::string_view token_kind_name(TokenKind k);
+
+struct Token;
+// A token as error messages show it: a string by its prefix (upper-cased),
+// quotes and contents with its escapes undone (`'it's'`, `N'x'`, `B'01'`), a
+// hexadecimal number as the hex string it is (`0x1F` as `X'1F'`), a quoted
+// name with its quotes, anything else as written.
+std::string token_display(const Token& t, const DialectFeatures& f);
 
 // One token, 48 bytes on 64-bit machines: a text has a token for every 1 to 5
 // of its bytes, and all of them are held while it is parsed.

@@ -25,7 +25,6 @@ constexpr BinaryOperatorRow kRows[] = {
     {O::Divide, K::Slash, "/", kPrecMulDiv},
     {O::Modulo, K::Percent, "%", kPrecMulDiv},
     {O::IntegerDivide, K::DoubleSlash, "//", kPrecMulDiv},
-    {O::DivKeyword, K::Word, "DIV", kPrecMulDiv},
     {O::Power, K::DoubleStar, "**", kPrecCaret},
     {O::Caret, K::Caret, "^", kPrecCaret},
     {O::StringConcat, K::Concat, "||", kPrecMulDiv},
@@ -53,9 +52,9 @@ constexpr BinaryOperatorRow kRows[] = {
     {O::ArrowAt, K::LtAt, "<@", kPrecPgOther},
     {O::AtAt, K::AtAt, "@@", kPrecPgOther},
     {O::Overlap, K::DoubleAmpersand, "&&", kPrecDoubleColon},
-    {O::Question, K::Placeholder, "?", kPrecPgOther},
-    {O::QuestionAnd, K::QuestionAnd, "?&", kPrecPgOther},
-    {O::QuestionPipe, K::QuestionPipe, "?|", kPrecPgOther},
+    {O::StartsWith, K::CaretAt, "^@", kPrecDoubleColon},
+    {O::HashMinus, K::HashMinus, "#-", kPrecPgOther},
+    {O::AtQuestion, K::AtQuestion, "@?", kPrecPgOther},
     {O::RegexMatch, K::Tilde, "~", kPrecEq},
     {O::RegexIMatch, K::TildeStar, "~*", kPrecEq},
     {O::RegexNotMatch, K::BangTilde, "!~", kPrecEq},
@@ -64,6 +63,7 @@ constexpr BinaryOperatorRow kRows[] = {
     {O::ILikeMatch, K::DoubleTildeStar, "~~*", kPrecEq},
     {O::NotLikeMatch, K::BangDoubleTilde, "!~~", kPrecEq},
     {O::NotILikeMatch, K::BangDoubleTildeStar, "!~~*", kPrecEq},
+    {O::Overlaps, K::Word, "OVERLAPS", kPrecBetween},
 };
 
 constexpr bool rows_in_operator_order() {
@@ -81,7 +81,7 @@ constexpr std::array<std::size_t, kTokenKinds> kRowOfToken = [] {
     std::array<std::size_t, kTokenKinds> by_token{};
     for (auto& r : by_token) r = kNoRow;
     for (std::size_t i = 0; i < std::size(kRows); ++i)
-        if (kRows[i].token != TokenKind::Word && kRows[i].token != TokenKind::Placeholder)
+        if (kRows[i].token != TokenKind::Word)
             by_token[static_cast<std::size_t>(kRows[i].token)] = i;
     return by_token;
 }();
@@ -104,8 +104,6 @@ const BinaryOperatorRow* binary_operator_of(const Token& t) {
             for (std::size_t i : kWordRows)
                 if (iequals(t.text, kRows[i].text)) return &kRows[i];
             return nullptr;
-        case TokenKind::Placeholder:
-            return t.text == "?" ? &binary_operator_row(BinaryOperator::Question) : nullptr;
         default: {
             std::size_t i = kRowOfToken[static_cast<std::size_t>(t.kind)];
             return i == kNoRow ? nullptr : &kRows[i];

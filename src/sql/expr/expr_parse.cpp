@@ -48,21 +48,41 @@ int next_precedence(const Parser& p) {
                         n.is_keyword(Keyword::RLIKE) || n.is_keyword(Keyword::REGEXP) ||
                         n.is_keyword(Keyword::SIMILAR))
                         return kPrecLike;
+                    if (n.is_keyword(Keyword::NULL_)) return kPrecIs;  // `x NOT NULL`
                     return 0;
                 }
                 case Keyword::AT:
                     if (p.word_is("TIME", 1) && p.word_is("ZONE", 2)) return kPrecAtTz;
                     return 0;
+                case Keyword::DIV:
+                    return kPrecMulDiv;  // refused in parse_infix, as the reference does
                 default:
                     break;
             }
             break;
         }
+        // Operators of other databases: they end no expression but are refused
+        // where an operator is read (parse_infix).
+        case TokenKind::At:
+        case TokenKind::Sharp:
+        case TokenKind::Bang:
+            return kPrecDoubleColon;
+        case TokenKind::DoubleAmpersand:
+        case TokenKind::CaretAt:
+            if (!p.features().generic_operators) return kPrecDoubleColon;
+            break;
         case TokenKind::DoubleColon:
         case TokenKind::LBracket:
             return kPrecDoubleColon;
         case TokenKind::Colon:
-            return p.ends_expression(ExpressionEnd::Colon) ? 0 : kPrecDoubleColon;
+            if (p.ends_expression(ExpressionEnd::Colon)) return 0;
+            // `x:key`; where paths are not the dialect's own, a number or a
+            // string after the colon ends the expression instead.
+            if (!p.features().colon_paths_any_key &&
+                (p.is(TokenKind::Number, 1) ||
+                 (p.is(TokenKind::String, 1) && p.peek(1).text[0] != '"')))
+                return 0;
+            return kPrecDoubleColon;
         case TokenKind::Period:
             return kPrecPeriod;
         default:
@@ -70,6 +90,16 @@ int next_precedence(const Parser& p) {
     }
     const BinaryOperatorRow* row = binary_operator_of(t);
     return row ? row->precedence : 0;
+}
+
+// The reference's refusal of a token that stands where an operator is read.
+[[noreturn]] void no_infix_parser(const Parser& p, std::string_view token) {
+    const Token& t = p.peek();
+    std::string m = "No infix parser for token ";
+    m += token;
+    m +=
+        " at Line: " + std::to_string(t.start.line) + ", Column: " + std::to_string(t.start.column);
+    p.fail_plain(std::move(m));
 }
 
 Expr binary(Expr left, BinaryOperator op, Expr right, SourcePos pos) {
@@ -82,13 +112,11 @@ Expr parse_binary(Parser& p, Expr left, int precedence, const BinaryOperatorRow&
     SourcePos pos = left.pos;
     const Token& t = p.peek();
     if ((row.op == BinaryOperator::ShiftLeft || row.op == BinaryOperator::ShiftRight) &&
-        !p.features().shift_operators) {
-        std::string m = "No infix parser for token ";
-        m += token_kind_name(t.kind);
-        m += " at Line: " + std::to_string(t.start.line) +
-             ", Column: " + std::to_string(t.start.column);
-        p.fail_plain(std::move(m));
-    }
+        !p.features().shift_operators)
+        no_infix_parser(p, token_kind_name(t.kind));
+    if ((row.op == BinaryOperator::Overlap || row.op == BinaryOperator::StartsWith) &&
+        !p.features().generic_operators)
+        no_infix_parser(p, row.op == BinaryOperator::Overlap ? "Overlap" : "CaretAt");
     p.next();
     if (row.comparison && p.is(TokenKind::LParen, 1) &&
         (p.is_kw(Keyword::ANY) || p.is_kw(Keyword::ALL) || p.is_kw(Keyword::SOME))) {
@@ -118,7 +146,17 @@ Expr parse_word_infix(Parser& p, Expr left) {
             if (p.accept_kw(Keyword::TRUE)) return check(IsKind::True);
             if (p.accept_kw(Keyword::FALSE)) return check(IsKind::False);
             if (p.accept_word("UNKNOWN")) return check(IsKind::Unknown);
-            if (p.accept_kw(Keyword::DISTINCT)) {
+            if (p.accept_word("NORMALIZED")) return check(IsKind::Normalized);
+            if (p.word_is("NFC") || p.word_is("NFD") || p.word_is("NFKC") || p.word_is("NFKD")) {
+                const std::string_view form = p.next().text;
+                if (p.accept_word("NORMALIZED")) {
+                    const char c = static_cast<char>(form[2] & ~0x20);
+                    return check(c == 'C'                   ? IsKind::NfcNormalized
+                                 : c == 'D'                 ? IsKind::NfdNormalized
+                                 : (form[3] & ~0x20) == 'C' ? IsKind::NfkcNormalized
+                                                            : IsKind::NfkdNormalized);
+                }
+            } else if (p.accept_kw(Keyword::DISTINCT)) {
                 p.expect_kw(Keyword::FROM);
                 Expr right = parse_subexpr(p, kPrecIs);
                 return make_expr(IsDistinctFrom{Box<Expr>(std::move(left)), negated,
@@ -158,6 +196,8 @@ Expr parse_word_infix(Parser& p, Expr left) {
             break;
     }
     bool negated = p.accept_kw(Keyword::NOT);
+    if (negated && p.accept_kw(Keyword::NULL_))
+        return make_expr(IsCheck{Box<Expr>(std::move(left)), IsKind::Null, true}, pos);
     if (p.accept_kw(Keyword::IN)) {
         if (p.accept_kw(Keyword::UNNEST)) {
             p.expect(TokenKind::LParen, "(");
@@ -202,7 +242,11 @@ Expr parse_word_infix(Parser& p, Expr left) {
         p.expected_here("IN, BETWEEN or a LIKE-like operator after NOT");
     }
     Quantifier q = Quantifier::None;
-    if (p.is(TokenKind::LParen, 1)) {
+    if ((kind == LikeKind::Like || kind == LikeKind::ILike) && p.is_kw(Keyword::ANY) &&
+        !p.is(TokenKind::LParen, 1)) {
+        p.next();  // `x LIKE ANY 'a%'`: ANY before a single pattern
+        q = Quantifier::Any;
+    } else if (p.is(TokenKind::LParen, 1)) {
         if (p.accept_kw(Keyword::ANY))
             q = Quantifier::Any;
         else if (p.accept_kw(Keyword::ALL))
@@ -247,11 +291,12 @@ Expr parse_path(Parser& p, Expr left) {
     const Token& k = p.peek();
     // A key is a name or a quoted name; a number would glue to a following
     // ".field" when rendered.
-    if (!p.at_eof() && (k.kind == TokenKind::Word || k.kind == TokenKind::String)) {
+    if (!p.at_eof() &&
+        (k.kind == TokenKind::Word || (k.kind == TokenKind::String && k.text[0] == '"'))) {
         path.append(k.text);
         p.next();
     } else {
-        p.expected_here("identifier");
+        p.expected_here("variant object key name");
     }
     for (;;) {
         if (p.is(TokenKind::Period) && p.is_word(1)) {
@@ -290,8 +335,20 @@ Expr parse_infix(Parser& p, Expr left, int precedence) {
         return parse_binary(p, std::move(left), precedence, *row);
     switch (t.kind) {
         case TokenKind::Word:
+            if (t.keyword == Keyword::DIV) {
+                std::string w = "Word(Word { value: \"";
+                w += t.text;
+                w += "\", quote_style: None, keyword: DIV })";
+                no_infix_parser(p, w);
+            }
             if (!t.quote) return parse_word_infix(p, std::move(left));
             break;
+        case TokenKind::At:
+            no_infix_parser(p, "AtSign");
+        case TokenKind::Sharp:
+            no_infix_parser(p, "Sharp");
+        case TokenKind::Bang:
+            no_infix_parser(p, "ExclamationMark");
         case TokenKind::DoubleColon: {
             p.next();
             DataType type = parse_data_type(p);

@@ -42,6 +42,9 @@ Expr parse_lambda_or_expr(Parser& p);
 
 // ---- function calls, windows, ORDER BY items, wildcard options
 Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos);
+// The inside of a call's parentheses: DISTINCT / ALL, the arguments and the
+// clauses after them.
+void parse_function_arguments(Parser& p, Function& f);
 FunctionArg parse_function_arg(Parser& p);
 std::vector<FunctionArg> parse_table_function_args(Parser& p);
 WindowSpec parse_window_spec_body(Parser& p);

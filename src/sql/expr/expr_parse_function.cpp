@@ -10,7 +10,6 @@ namespace quarn::sql::detail {
 
 namespace {
 
-void parse_function_args(Parser& p, Function& f);
 std::optional<Over> parse_over(Parser& p);
 WindowFrame parse_window_frame(Parser& p);
 FrameBound parse_frame_bound(Parser& p);
@@ -22,7 +21,7 @@ Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos) {
     Function f;
     f.name = std::move(name);
     p.expect(TokenKind::LParen, "(");
-    parse_function_args(p, f);
+    parse_function_arguments(p, f);
     p.expect(TokenKind::RParen, ")");
     if (p.is_kw(Keyword::WITHIN) && p.is_kw(Keyword::GROUP, 1)) {
         p.next();
@@ -40,7 +39,9 @@ Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos) {
         f.filter = Box<Expr>(parse_expr(p));
         p.expect(TokenKind::RParen, ")");
     }
-    if ((p.is_kw(Keyword::IGNORE) || p.is_kw(Keyword::RESPECT)) && p.is_kw(Keyword::NULLS, 1)) {
+    // One null treatment per call: inside the parentheses or after them.
+    if (f.args_nulls == NullTreatment::None &&
+        (p.is_kw(Keyword::IGNORE) || p.is_kw(Keyword::RESPECT)) && p.is_kw(Keyword::NULLS, 1)) {
         f.nulls =
             p.is_kw(Keyword::IGNORE) ? NullTreatment::IgnoreNulls : NullTreatment::RespectNulls;
         p.next();
@@ -117,9 +118,9 @@ std::vector<OrderByItem> parse_order_by_items(Parser& p) {
 Box<WildcardOptions> parse_wildcard_options(Parser& p) {
     WildcardOptions o;
     bool any = false;
-    if (p.features().wildcard_rename_ilike && p.is_kw(Keyword::ILIKE) &&
-        p.is(TokenKind::String, 1)) {
+    if (p.features().wildcard_rename_ilike && p.is_kw(Keyword::ILIKE)) {
         p.next();
+        if (!p.is(TokenKind::String)) p.expected_here("ilike pattern");
         o.ilike = literal_of(p.next());
         any = true;
     }
@@ -178,9 +179,7 @@ Box<WildcardOptions> parse_wildcard_options(Parser& p) {
     return Box<WildcardOptions>(std::move(o));
 }
 
-namespace {
-
-void parse_function_args(Parser& p, Function& f) {
+void parse_function_arguments(Parser& p, Function& f) {
     if (p.is(TokenKind::RParen)) return;
     if (peek_subquery_start(p)) {
         f.subquery = Box<Query>(parse_query(p));
@@ -195,14 +194,15 @@ void parse_function_args(Parser& p, Function& f) {
     }
     for (;;) {
         f.args.push_back(parse_function_arg(p));
-        if ((p.is_kw(Keyword::IGNORE) || p.is_kw(Keyword::RESPECT)) && p.is_kw(Keyword::NULLS, 1)) {
-            f.args_nulls =
-                p.is_kw(Keyword::IGNORE) ? NullTreatment::IgnoreNulls : NullTreatment::RespectNulls;
-            p.next();
-            p.next();
-        }
         if (!p.accept(TokenKind::Comma)) break;
         if (p.is(TokenKind::RParen)) break;
+    }
+    // The clauses after the arguments, in this order only.
+    if ((p.is_kw(Keyword::IGNORE) || p.is_kw(Keyword::RESPECT)) && p.is_kw(Keyword::NULLS, 1)) {
+        f.args_nulls =
+            p.is_kw(Keyword::IGNORE) ? NullTreatment::IgnoreNulls : NullTreatment::RespectNulls;
+        p.next();
+        p.next();
     }
     if (p.is_kw(Keyword::ORDER) && p.is_kw(Keyword::BY, 1)) {
         p.next();
@@ -210,7 +210,37 @@ void parse_function_args(Parser& p, Function& f) {
         f.order_by = parse_order_by_items(p);
     }
     if (p.accept_kw(Keyword::LIMIT)) f.limit = Box<Expr>(parse_expr(p));
+    if (p.features().any_value_having && p.accept_kw(Keyword::HAVING)) {
+        if (p.accept_word("MIN"))
+            f.having_bound = HavingBound::Min;
+        else if (p.accept_word("MAX"))
+            f.having_bound = HavingBound::Max;
+        else
+            p.expected_here("one of MIN or MAX");
+        f.having = Box<Expr>(parse_expr(p));
+    }
+    if (p.is_kw(Keyword::ON) && p.word_is("OVERFLOW", 1)) {
+        p.next();
+        p.next();
+        OnOverflow o;
+        if (!p.accept_word("ERROR")) {
+            if (!p.accept_word("TRUNCATE")) p.expected_here("TRUNCATE");
+            o.truncate = true;
+            if (p.is(TokenKind::String)) {
+                o.filler = literal_of(p.next());
+                if (!p.is_kw(Keyword::WITH) && !p.word_is("WITHOUT"))
+                    p.expected_here("either WITH or WITHOUT in LISTAGG");
+            } else if (!p.is_kw(Keyword::WITH) && !p.word_is("WITHOUT")) {
+                p.expected_here("either filler, WITH, or WITHOUT in LISTAGG");
+            }
+            o.with_count = p.next().keyword == Keyword::WITH;
+            if (!p.accept_word("COUNT")) p.expected_here("COUNT");
+        }
+        f.on_overflow = std::move(o);
+    }
 }
+
+namespace {
 
 std::optional<Over> parse_over(Parser& p) {
     if (!p.accept_kw(Keyword::OVER)) return std::nullopt;

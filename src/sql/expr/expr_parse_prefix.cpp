@@ -33,6 +33,148 @@ std::optional<IntervalUnit> interval_unit(const Token& t) {
     return word_of<IntervalUnit>(t.text);
 }
 
+// The date/time fields every dialect knows.
+constexpr std::string_view kDateTimeFields[] = {"CENTURY",
+                                                "DATE",
+                                                "DATETIME",
+                                                "DAY",
+                                                "DAYOFWEEK",
+                                                "DAYOFYEAR",
+                                                "DAYS",
+                                                "DECADE",
+                                                "DOW",
+                                                "DOY",
+                                                "EPOCH",
+                                                "HOUR",
+                                                "HOURS",
+                                                "ISODOW",
+                                                "ISOWEEK",
+                                                "ISOYEAR",
+                                                "JULIAN",
+                                                "MICROSECOND",
+                                                "MICROSECONDS",
+                                                "MILLENIUM",
+                                                "MILLENNIUM",
+                                                "MILLISECOND",
+                                                "MILLISECONDS",
+                                                "MINUTE",
+                                                "MINUTES",
+                                                "MONTH",
+                                                "MONTHS",
+                                                "NANOSECOND",
+                                                "NANOSECONDS",
+                                                "QUARTER",
+                                                "SECOND",
+                                                "SECONDS",
+                                                "TIME",
+                                                "TIMEZONE",
+                                                "TIMEZONE_ABBR",
+                                                "TIMEZONE_HOUR",
+                                                "TIMEZONE_MINUTE",
+                                                "TIMEZONE_REGION",
+                                                "WEEK",
+                                                "WEEKS",
+                                                "YEAR",
+                                                "YEARS"};
+
+// The field of EXTRACT and of CEIL / FLOOR ... TO: a known field upper-cased
+// (`WEEK(MONDAY)` where the dialect has it), else, where the dialect allows
+// them, any name or a string, as written.
+std::string parse_datetime_field(Parser& p) {
+    const Token& t = p.peek();
+    if (t.kind == TokenKind::Word && !t.quote && one_of(t.text, kDateTimeFields)) {
+        std::string field = upper(p.next().text);
+        if (field == "WEEK" && p.features().week_weekday_field && p.accept(TokenKind::LParen)) {
+            field += '(';
+            field += upper(parse_identifier(p).value);
+            p.expect(TokenKind::RParen, ")");
+            field += ')';
+        }
+        return field;
+    }
+    if ((t.kind == TokenKind::Word && p.features().custom_datetime_fields) ||
+        (t.kind == TokenKind::String && p.features().string_datetime_field))
+        return std::string(p.next().text);
+    p.expected_here("date/time field");
+}
+
+// `CEIL(x)`, `CEIL(x TO field)`, `CEIL(x, 2)` (the same for FLOOR), after the
+// name; nullopt (nothing read) for any other argument list.
+std::optional<Expr> parse_ceil_floor(Parser& p, bool floor, SourcePos pos) {
+    const std::size_t save = p.position();
+    p.next();  // the name
+    p.expect(TokenKind::LParen, "(");
+    CeilFloor c;
+    c.floor = floor;
+    c.expr = parse_expr(p);
+    if (p.accept_kw(Keyword::TO)) {
+        c.field = parse_datetime_field(p);
+    } else if (p.is(TokenKind::Comma) && p.is(TokenKind::Number, 1) && p.is(TokenKind::RParen, 2)) {
+        p.next();
+        c.scale = literal_of(p.next());
+    } else if (!p.is(TokenKind::RParen)) {
+        p.rewind(save);
+        return std::nullopt;
+    }
+    p.expect(TokenKind::RParen, ")");
+    return make_expr(std::move(c), pos);
+}
+
+// The escapes of ODBC, in every dialect: `{d '2030-01-02'}`, `{t '...'}`,
+// `{ts '...'}` (a literal of a type) and `{fn name(args)}` (a call). The
+// letters are lower case; anything else in braces is no escape (nullopt).
+std::optional<Expr> parse_odbc_escape(Parser& p, SourcePos pos) {
+    const Token& w = p.peek(1);
+    if (w.kind != TokenKind::Word || w.quote) return std::nullopt;
+    if ((w.text == "d" || w.text == "t" || w.text == "ts") &&
+        (p.is(TokenKind::String, 2) || p.is(TokenKind::Number, 2))) {
+        p.next();
+        p.next();
+        TypedString ts{DataType{w.text == "d"   ? "DATE"
+                                : w.text == "t" ? "TIME"
+                                                : "TIMESTAMP"},
+                       literal_of(p.next()), true};
+        p.expect(TokenKind::RBrace, "}");
+        return make_expr(std::move(ts), pos);
+    }
+    if (w.text == "fn" && p.is_word(2) && p.is(TokenKind::LParen, 3)) {
+        p.next();
+        p.next();
+        ObjectName name;
+        name.parts.push_back(ident_of(p.next()));
+        Function f;
+        f.name = std::move(name);
+        f.odbc = true;
+        p.next();  // (
+        parse_function_arguments(p, f);
+        p.expect(TokenKind::RParen, ")");
+        p.expect(TokenKind::RBrace, "}");
+        return make_expr(std::move(f), pos);
+    }
+    return std::nullopt;
+}
+
+// `SUBSTRING(x FROM n FOR m)` and SUBSTR's same form (either keyword part may
+// be missing); nullopt for the comma form, a plain call.
+std::optional<Expr> parse_substring(Parser& p, SpecialFunctionName name, SourcePos pos) {
+    if (!p.is(TokenKind::LParen, 1)) return std::nullopt;
+    std::size_t save = p.position();
+    p.next();
+    p.next();
+    Expr subject = parse_expr(p);
+    if (!p.is_kw(Keyword::FROM) && !p.is_kw(Keyword::FOR)) {
+        p.rewind(save);
+        return std::nullopt;
+    }
+    SpecialFunction sf;
+    sf.name = name;
+    sf.parts.push_back({ArgumentKeyword::None, std::move(subject)});
+    if (p.accept_kw(Keyword::FROM)) sf.parts.push_back({ArgumentKeyword::From, parse_expr(p)});
+    if (p.accept_kw(Keyword::FOR)) sf.parts.push_back({ArgumentKeyword::For, parse_expr(p)});
+    p.expect(TokenKind::RParen, ")");
+    return make_expr(std::move(sf), pos);
+}
+
 bool lambda_ahead(const Parser& p) {
     // x -> ..., x NUMBER -> ... (but not x -> 'key' used as a JSON operator)
     if (!p.is_word()) return false;
@@ -89,7 +231,8 @@ Expr parse_prefix(Parser& p) {
             return make_expr(std::move(placeholder), pos);
         }
         case TokenKind::Colon:
-            if (p.is_word(1) && p.adjacent(1)) {
+            // `:name`, and `:3` (a positional parameter).
+            if ((p.is_word(1) || p.is(TokenKind::Number, 1)) && p.adjacent(1)) {
                 p.next();
                 std::string text = ":";
                 text.append(p.next().text);
@@ -115,6 +258,7 @@ Expr parse_prefix(Parser& p) {
         case TokenKind::LBracket:
             return parse_array_literal(p, pos, false, "");
         case TokenKind::LBrace:
+            if (std::optional<Expr> e = parse_odbc_escape(p, pos)) return std::move(*e);
             if (p.features().brace_literals) return parse_map_literal(p, pos, false);
             break;
         default:
@@ -132,15 +276,7 @@ Expr parse_paren_expr(Parser& p, SourcePos pos) {
         p.expect(TokenKind::RParen, ")");
         return make_expr(Subquery{Box<Query>(std::move(q))}, pos);
     }
-    if (p.accept(TokenKind::RParen)) {
-        if (p.accept(TokenKind::Arrow)) {
-            Lambda l;
-            l.parens = true;
-            l.body = Box<Expr>(parse_expr(p));
-            return make_expr(std::move(l), pos);
-        }
-        return make_expr(Tuple{}, pos);
-    }
+    // `()` is no value (GROUP BY reads it as the empty grouping set itself).
     std::vector<Expr> items;
     items.push_back(parse_expr(p));
     bool tuple = false;
@@ -367,39 +503,26 @@ Expr parse_prefix_word(Parser& p) {
                 std::size_t save = p.position();
                 p.next();
                 p.next();
-                Expr needle = parse_subexpr(p, kPrecBetween);
-                if (!p.accept_kw(Keyword::IN)) {
+                // Anything but `(x IN y)` is a plain call, whose error is the one told.
+                std::optional<Expr> needle, hay;
+                try {
+                    needle = parse_subexpr(p, kPrecBetween);
+                    p.expect_kw(Keyword::IN);
+                    hay = parse_expr(p);
+                    p.expect(TokenKind::RParen, ")");
+                } catch (ParseFailure& f) {
+                    if (f.error.kind == SqlError::Kind::RecursionLimit) throw;
                     p.rewind(save);
                     return std::nullopt;
                 }
-                Expr hay = parse_expr(p);
-                p.expect(TokenKind::RParen, ")");
                 SpecialFunction sf;
                 sf.name = SpecialFunctionName::Position;
-                sf.parts.push_back({ArgumentKeyword::None, std::move(needle)});
-                sf.parts.push_back({ArgumentKeyword::In, std::move(hay)});
+                sf.parts.push_back({ArgumentKeyword::None, std::move(*needle)});
+                sf.parts.push_back({ArgumentKeyword::In, std::move(*hay)});
                 return make_expr(std::move(sf), pos);
             }
-            case Keyword::SUBSTRING: {
-                if (!p.is(TokenKind::LParen, 1)) return std::nullopt;
-                std::size_t save = p.position();
-                p.next();
-                p.next();
-                Expr subject = parse_expr(p);
-                if (!p.is_kw(Keyword::FROM) && !p.is_kw(Keyword::FOR)) {
-                    p.rewind(save);
-                    return std::nullopt;
-                }
-                SpecialFunction sf;
-                sf.name = SpecialFunctionName::Substring;
-                sf.parts.push_back({ArgumentKeyword::None, std::move(subject)});
-                if (p.accept_kw(Keyword::FROM))
-                    sf.parts.push_back({ArgumentKeyword::From, parse_expr(p)});
-                if (p.accept_kw(Keyword::FOR))
-                    sf.parts.push_back({ArgumentKeyword::For, parse_expr(p)});
-                p.expect(TokenKind::RParen, ")");
-                return make_expr(std::move(sf), pos);
-            }
+            case Keyword::SUBSTRING:
+                return parse_substring(p, SpecialFunctionName::Substring, pos);
             case Keyword::TRIM: {
                 if (!p.is(TokenKind::LParen, 1)) return std::nullopt;
                 std::size_t save = p.position();
@@ -410,12 +533,16 @@ Expr parse_prefix_word(Parser& p) {
                 if (p.is_kw(Keyword::BOTH) || p.is_kw(Keyword::LEADING) ||
                     p.is_kw(Keyword::TRAILING))
                     sf.trim_where = *word_of<TrimSide>(p.next().text);
-                if (p.accept_kw(Keyword::FROM)) {
-                    sf.parts.push_back({ArgumentKeyword::From, parse_expr(p)});
+                // A FROM first is read as a name, as the oracle reads it:
+                // `TRIM(FROM x)` is refused at `x`.
+                const bool from_first = p.is_kw(Keyword::FROM);
+                SourcePos first_pos = p.pos_here();
+                Expr first = from_first ? make_expr(ident_of(p.next()), first_pos) : parse_expr(p);
+                if (from_first && !p.is_kw(Keyword::FROM)) {
                     p.expect(TokenKind::RParen, ")");
+                    sf.parts.push_back({ArgumentKeyword::None, std::move(first)});
                     return make_expr(std::move(sf), pos);
                 }
-                Expr first = parse_expr(p);
                 if (p.accept_kw(Keyword::FROM)) {
                     sf.parts.push_back({ArgumentKeyword::None, std::move(first)});
                     sf.parts.push_back({ArgumentKeyword::From, parse_expr(p)});
@@ -429,6 +556,24 @@ Expr parse_prefix_word(Parser& p) {
             default:
                 break;
         }
+        if (p.is(TokenKind::LParen, 1) && p.word_is("OVERLAY")) {
+            p.next();
+            p.next();
+            SpecialFunction sf;
+            sf.name = SpecialFunctionName::Overlay;
+            sf.parts.push_back({ArgumentKeyword::None, parse_expr(p)});
+            if (!p.accept_word("PLACING")) p.expected_here("PLACING");
+            sf.parts.push_back({ArgumentKeyword::Placing, parse_expr(p)});
+            p.expect_kw(Keyword::FROM);
+            sf.parts.push_back({ArgumentKeyword::From, parse_expr(p)});
+            if (p.accept_kw(Keyword::FOR))
+                sf.parts.push_back({ArgumentKeyword::For, parse_expr(p)});
+            p.expect(TokenKind::RParen, ")");
+            return make_expr(std::move(sf), pos);
+        }
+        if (p.word_is("SUBSTR")) return parse_substring(p, SpecialFunctionName::Substr, pos);
+        if (p.is(TokenKind::LParen, 1) && (p.word_is("CEIL") || p.word_is("FLOOR")))
+            return parse_ceil_floor(p, p.word_is("FLOOR"), pos);
         // Typed string literals: DATE '2024-01-01', TIMESTAMP '...', JSON '...'
         if (p.is(TokenKind::String, 1) &&
             one_of(t.text,
@@ -518,40 +663,55 @@ Expr parse_cast(Parser& p, CastKind kind, SourcePos pos) {
 
 Expr parse_extract(Parser& p, SourcePos pos) {
     p.expect(TokenKind::LParen, "(");
-    std::string field;
-    if (p.is_word()) {
-        field = upper(p.next().text);
-        if (p.accept(TokenKind::LParen)) {
-            field += '(';
-            field += upper(parse_identifier(p).value);
-            p.expect(TokenKind::RParen, ")");
-            field += ')';
-        }
-    } else if (p.is(TokenKind::String)) {
-        field.assign(p.next().text);
-    } else {
-        p.expected_here("date/time field");
-    }
-    if (!p.accept_kw(Keyword::FROM)) p.expect(TokenKind::Comma, "FROM");
+    std::string field = parse_datetime_field(p);
+    if (!p.accept_kw(Keyword::FROM) && !p.accept(TokenKind::Comma))
+        p.fail_plain("Expected 'FROM' or ','");
     Expr e = parse_expr(p);
     p.expect(TokenKind::RParen, ")");
     return make_expr(Extract{std::move(field), Box<Expr>(std::move(e))}, pos);
 }
 
+// The digits of a precision: `(3)`, or `(3, 2)` where `scale` is given.
+void parse_interval_precision(Parser& p, std::string& precision, std::string* scale) {
+    if (!p.accept(TokenKind::LParen)) return;
+    const auto digits = [&](std::string& out) {
+        const Token& t = p.peek();
+        if (t.kind != TokenKind::Number ||
+            t.text.find_first_not_of("0123456789") != std::string_view::npos)
+            p.expected_here("literal int");
+        out.assign(p.next().text);
+    };
+    digits(precision);
+    if (scale && p.accept(TokenKind::Comma)) digits(*scale);
+    p.expect(TokenKind::RParen, ")");
+}
+
 Expr parse_interval(Parser& p, SourcePos pos) {
     Interval iv;
-    {
+    if (p.features().interval_requires_unit) {
+        // Where the unit is required, the value is a whole expression
+        // (`INTERVAL n - 1 DAY`): the unit ends it.
+        iv.value = parse_expr(p);
+    } else {
         Parser::DepthGuard guard(p);
         iv.value = parse_prefix(p);
     }
     if (std::optional<IntervalUnit> unit = interval_unit(p.peek())) {
         iv.leading_unit = *unit;
         p.next();
-        if (p.accept_kw(Keyword::TO)) {
-            std::optional<IntervalUnit> last = interval_unit(p.peek());
-            if (!last) p.expected_here("date/time field");
-            iv.last_unit = *last;
-            p.next();
+        if (iv.leading_unit == IntervalUnit::Second) {
+            // SECOND takes both precisions at once, and no TO.
+            parse_interval_precision(p, iv.leading_precision, &iv.fractional_precision);
+        } else {
+            parse_interval_precision(p, iv.leading_precision, nullptr);
+            if (p.accept_kw(Keyword::TO)) {
+                std::optional<IntervalUnit> last = interval_unit(p.peek());
+                if (!last) p.expected_here("date/time field");
+                iv.last_unit = *last;
+                p.next();
+                if (iv.last_unit == IntervalUnit::Second)
+                    parse_interval_precision(p, iv.fractional_precision, nullptr);
+            }
         }
     } else if (p.features().interval_requires_unit) {
         std::string m = "INTERVAL requires a unit after the literal value";

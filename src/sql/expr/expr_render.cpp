@@ -62,7 +62,16 @@ void write(Writer& w, const WindowFrame& f) {
     }
 }
 
+void write_call(Writer& w, const Function& f);
+
 void write(Writer& w, const Function& f) {
+    if (!f.odbc) return write_call(w, f);
+    w.o += "{fn ";
+    write_call(w, f);
+    w.o += '}';
+}
+
+void write_call(Writer& w, const Function& f) {
     std::string& o = w.o;
     write(w, f.name);
     if (!f.has_parens) return;
@@ -81,6 +90,25 @@ void write(Writer& w, const Function& f) {
         if (f.limit) {
             o += " LIMIT ";
             write(w, *f.limit);
+        }
+        if (f.having) {
+            o += " HAVING ";
+            o += text_of(f.having_bound);
+            o += ' ';
+            write(w, *f.having);
+        }
+        if (f.on_overflow) {
+            o += " ON OVERFLOW ";
+            if (!f.on_overflow->truncate) {
+                o += "ERROR";
+            } else {
+                o += "TRUNCATE ";
+                if (f.on_overflow->filler) {
+                    o += f.on_overflow->filler->text;
+                    o += ' ';
+                }
+                o += f.on_overflow->with_count ? "WITH COUNT" : "WITHOUT COUNT";
+            }
         }
     }
     o += ')';
@@ -126,6 +154,63 @@ void write(Writer& w, const SpecialFunction& s) {
         write(w, part.value);
     }
     o += ')';
+}
+
+void write(Writer& w, const CeilFloor& c) {
+    std::string& o = w.o;
+    o += c.floor ? "FLOOR(" : "CEIL(";
+    write(w, c.expr);
+    if (!c.field.empty()) {
+        o += " TO ";
+        o += c.field;
+    } else if (c.scale) {
+        o += ", ";
+        o += c.scale->text;
+    }
+    o += ')';
+}
+
+void write(Writer& w, const TypedString& t) {
+    std::string& o = w.o;
+    if (t.odbc) {
+        o += t.type.text == "DATE" ? "{d " : t.type.text == "TIME" ? "{t " : "{ts ";
+        o += t.value.text;
+        o += '}';
+        return;
+    }
+    o += t.type.text;
+    o += ' ';
+    o += t.value.text;
+}
+
+// A precision of INTERVAL's fields: ` (3)`, or ` (3, 2)` for SECOND's both.
+void write_interval_precision(std::string& o, const std::string& first, const std::string& second) {
+    if (first.empty()) return;
+    o += " (";
+    o += first;
+    if (!second.empty()) {
+        o += ", ";
+        o += second;
+    }
+    o += ')';
+}
+
+void write(Writer& w, const Interval& i) {
+    std::string& o = w.o;
+    o += "INTERVAL ";
+    write(w, i.value);
+    if (i.leading_unit != IntervalUnit::None) {
+        o += ' ';
+        o += text_of(i.leading_unit);
+    }
+    if (i.last_unit == IntervalUnit::None) {
+        write_interval_precision(o, i.leading_precision, i.fractional_precision);
+        return;
+    }
+    write_interval_precision(o, i.leading_precision, "");
+    o += " TO ";
+    o += text_of(i.last_unit);
+    write_interval_precision(o, i.fractional_precision, "");
 }
 
 void write(Writer& w, const Lambda& l) {
@@ -401,24 +486,9 @@ void write_inner(Writer& w, const Expr& e) {
                        }
                        o += '}';
                    },
-                   [&](const Box<TypedString>& t) {
-                       o += t->type.text;
-                       o += ' ';
-                       o += t->value.text;
-                   },
+                   [&](const Box<TypedString>& t) { write(w, *t); },
                    [&](const Box<Cast>& c) { write(w, *c); },
-                   [&](const Box<Interval>& i) {
-                       o += "INTERVAL ";
-                       write(w, i->value);
-                       if (i->leading_unit != IntervalUnit::None) {
-                           o += ' ';
-                           o += text_of(i->leading_unit);
-                       }
-                       if (i->last_unit != IntervalUnit::None) {
-                           o += " TO ";
-                           o += text_of(i->last_unit);
-                       }
-                   },
+                   [&](const Box<Interval>& i) { write(w, *i); },
                    [&](const Box<Function>& f) { write(w, *f); },
                    [&](const Box<FieldAccess>& f) {
                        write(w, *f->expr);
@@ -461,6 +531,7 @@ void write_inner(Writer& w, const Expr& e) {
                        o += ']';
                    },
                    [&](const Box<SpecialFunction>& s) { write(w, *s); },
+                   [&](const Box<CeilFloor>& c) { write(w, *c); },
                },
                e.node);
 }

@@ -70,7 +70,6 @@ enum class BinaryOperator : std::uint8_t {
     Divide,
     Modulo,
     IntegerDivide /* // */,
-    DivKeyword /* DIV */,
     Power /* ** */,
     Caret /* ^ */,
     StringConcat,
@@ -98,9 +97,9 @@ enum class BinaryOperator : std::uint8_t {
     ArrowAt /* <@ */,
     AtAt /* @@ */,
     Overlap /* && */,
-    Question /* ? */,
-    QuestionAnd /* ?& */,
-    QuestionPipe /* ?| */,
+    StartsWith /* ^@ */,
+    HashMinus /* #- */,
+    AtQuestion /* @? */,
     RegexMatch /* ~ */,
     RegexIMatch /* ~* */,
     RegexNotMatch /* !~ */,
@@ -109,6 +108,7 @@ enum class BinaryOperator : std::uint8_t {
     ILikeMatch /* ~~* */,
     NotLikeMatch /* !~~ */,
     NotILikeMatch /* !~~* */,
+    Overlaps /* (a, b) OVERLAPS (c, d) */,
 };
 std::string_view binary_operator_text(BinaryOperator op);
 
@@ -120,13 +120,26 @@ struct BinaryOp {
     bool operator==(const BinaryOp&) const = default;
 };
 
-enum class IsKind : std::uint8_t { Null, True, False, Unknown };
+enum class IsKind : std::uint8_t {
+    Null,
+    True,
+    False,
+    Unknown,
+    Normalized,
+    NfcNormalized,
+    NfdNormalized,
+    NfkcNormalized,
+    NfkdNormalized
+};
 template <>
 struct Words<IsKind> {
-    static constexpr std::string_view text[] = {"NULL", "TRUE", "FALSE", "UNKNOWN"};
+    static constexpr std::string_view text[] = {
+        "NULL",           "TRUE",           "FALSE",           "UNKNOWN",        "NORMALIZED",
+        "NFC NORMALIZED", "NFD NORMALIZED", "NFKC NORMALIZED", "NFKD NORMALIZED"};
 };
 
-// `x IS [NOT] NULL|TRUE|FALSE|UNKNOWN` (also DuckDB's `x NOTNULL`, `x ISNULL`).
+// `x IS [NOT] NULL|TRUE|FALSE|UNKNOWN`, `x IS [NOT] [NFC|NFD|NFKC|NFKD]
+// NORMALIZED` (also `x NOT NULL` and DuckDB's `x NOTNULL`, `x ISNULL`).
 struct IsCheck {
     Box<Expr> expr;
     IsKind kind = IsKind::Null;
@@ -352,6 +365,7 @@ struct Function;
 struct StructLiteral;
 struct ListComprehension;
 struct SpecialFunction;
+struct CeilFloor;
 
 // One expression with its start position (line and column of its first token).
 struct Expr {
@@ -361,7 +375,7 @@ struct Expr {
                  Nested, Tuple, Box<Array>, Subquery, Exists, Collate, AtTimeZone, Subscript,
                  JsonPath, Box<Lambda>, Wildcard, GroupingSet, Box<Case>, Box<MapLiteral>,
                  Box<TypedString>, Box<Cast>, Box<Interval>, Box<Function>, Box<FieldAccess>,
-                 Box<StructLiteral>, Box<ListComprehension>, Box<SpecialFunction>>
+                 Box<StructLiteral>, Box<ListComprehension>, Box<SpecialFunction>, Box<CeilFloor>>
         node;
 
     Location start() const { return pos.location(); }
@@ -422,11 +436,13 @@ struct MapLiteral {
     bool operator==(const MapLiteral&) const = default;
 };
 
-// `DATE '2024-01-31'`, `TIMESTAMP '...'`, `JSON '{}'`
+// `DATE '2024-01-31'`, `TIMESTAMP '...'`, `JSON '{}'`; in braces (`odbc`):
+// `{d '2024-01-31'}`, `{t '10:00'}`, `{ts '...'}` (type DATE, TIME, TIMESTAMP).
 struct TypedString {
     DataType type;
     Literal value;
-    QUARN_SQL_MEMBERS(type, value)
+    bool odbc = false;
+    QUARN_SQL_MEMBERS(type, value, odbc)
     bool operator==(const TypedString&) const = default;
 };
 
@@ -520,12 +536,15 @@ struct Words<IntervalUnit> {
 };
 
 // `INTERVAL '7' DAY`, `INTERVAL 3 HOURS`, `INTERVAL '7 days'`,
-// `INTERVAL '1-6' YEAR TO MONTH`.
+// `INTERVAL '1-6' YEAR TO MONTH`, `INTERVAL '7' DAY (3)`,
+// `INTERVAL '2.5' SECOND (3, 2)`, `INTERVAL '1 2' DAY TO SECOND (3)`.
 struct Interval {
     Expr value;
     IntervalUnit leading_unit = IntervalUnit::None;
+    std::string leading_precision;                // the digits in `DAY (3)`, else empty
     IntervalUnit last_unit = IntervalUnit::None;  // YEAR TO MONTH: Month
-    QUARN_SQL_MEMBERS(value, leading_unit, last_unit)
+    std::string fractional_precision;             // `SECOND (3, 2)`: 2; `TO SECOND (2)`: 2
+    QUARN_SQL_MEMBERS(value, leading_unit, leading_precision, last_unit, fractional_precision)
     bool operator==(const Interval&) const = default;
 };
 
@@ -621,8 +640,26 @@ struct Over {
     bool operator==(const Over&) const = default;
 };
 
+// `HAVING MIN|MAX x` inside ANY_VALUE(...): the row whose x is least / greatest.
+enum class HavingBound : std::uint8_t { None, Min, Max };
+template <>
+struct Words<HavingBound> {
+    static constexpr std::string_view text[] = {"", "MIN", "MAX"};
+};
+
+// `ON OVERFLOW ERROR`, `ON OVERFLOW TRUNCATE ['filler'] WITH|WITHOUT COUNT`
+// inside LISTAGG(...).
+struct OnOverflow {
+    bool truncate = false;
+    std::optional<Literal> filler;
+    bool with_count = false;
+    QUARN_SQL_MEMBERS(truncate, filler, with_count)
+    bool operator==(const OnOverflow&) const = default;
+};
+
 struct Function {
     ObjectName name;
+    bool odbc = false;       // written in braces: `{fn ucase(x)}`
     bool has_parens = true;  // false: `CURRENT_TIMESTAMP` without parentheses
     SetQuantifier quantifier = SetQuantifier::None;  // count(DISTINCT x): Distinct; ALL: All
     Box<Query> subquery;                             // `ARRAY(SELECT ...)`: set, args empty
@@ -630,12 +667,15 @@ struct Function {
     NullTreatment args_nulls = NullTreatment::None;  // `array_agg(x IGNORE NULLS)`
     std::vector<OrderByItem> order_by;               // `string_agg(x, ',' ORDER BY x)`
     Box<Expr> limit;                                 // `array_agg(x LIMIT 5)`
+    HavingBound having_bound = HavingBound::None;    // `any_value(x HAVING MAX y)`
+    Box<Expr> having;                                //   y
+    std::optional<OnOverflow> on_overflow;           // `listagg(x, ',' ON OVERFLOW ...)`
     std::vector<OrderByItem> within_group;           // `WITHIN GROUP (ORDER BY ...)`
     Box<Expr> filter;                                // `FILTER (WHERE ...)`
     NullTreatment nulls = NullTreatment::None;       // `last_value(x) IGNORE NULLS OVER ...`
     Box<Over> over;                                  // null without OVER
-    QUARN_SQL_MEMBERS(name, has_parens, quantifier, subquery, args, args_nulls, order_by, limit,
-                      within_group, filter, nulls, over)
+    QUARN_SQL_MEMBERS(name, odbc, has_parens, quantifier, subquery, args, args_nulls, order_by,
+                      limit, having_bound, having, on_overflow, within_group, filter, nulls, over)
     bool operator==(const Function&) const = default;
 };
 
@@ -664,10 +704,11 @@ struct ListComprehension {
     bool operator==(const ListComprehension&) const = default;
 };
 
-enum class SpecialFunctionName : std::uint8_t { Position, Substring, Trim };
+enum class SpecialFunctionName : std::uint8_t { Position, Substring, Substr, Trim, Overlay };
 template <>
 struct Words<SpecialFunctionName> {
-    static constexpr std::string_view text[] = {"POSITION", "SUBSTRING", "TRIM"};
+    static constexpr std::string_view text[] = {"POSITION", "SUBSTRING", "SUBSTR", "TRIM",
+                                                "OVERLAY"};
 };
 enum class TrimSide : std::uint8_t { None, Both, Leading, Trailing };
 template <>
@@ -675,14 +716,15 @@ struct Words<TrimSide> {
     static constexpr std::string_view text[] = {"", "BOTH", "LEADING", "TRAILING"};
 };
 // The keyword before an argument of a special function (none for the first).
-enum class ArgumentKeyword : std::uint8_t { None, In, From, For };
+enum class ArgumentKeyword : std::uint8_t { None, In, From, For, Placing };
 template <>
 struct Words<ArgumentKeyword> {
-    static constexpr std::string_view text[] = {"", "IN", "FROM", "FOR"};
+    static constexpr std::string_view text[] = {"", "IN", "FROM", "FOR", "PLACING"};
 };
 
 // Functions with keyword-separated arguments: `SUBSTRING(x FROM 2 FOR 3)`,
-// `POSITION('@' IN email)`, `TRIM(BOTH ' ' FROM name)`.
+// `POSITION('@' IN email)`, `TRIM(BOTH ' ' FROM name)`,
+// `OVERLAY(x PLACING 'ab' FROM 2 [FOR 3])`.
 struct SpecialFunction {
     SpecialFunctionName name = SpecialFunctionName::Position;
     TrimSide trim_where = TrimSide::None;  // TRIM only
@@ -695,6 +737,17 @@ struct SpecialFunction {
     std::vector<Part> parts;
     QUARN_SQL_MEMBERS(name, trim_where, parts)
     bool operator==(const SpecialFunction&) const = default;
+};
+
+// `CEIL(x)`, `CEIL(x TO HOUR)`, `FLOOR(x, 2)`: rounding, to a date/time field
+// or to a number of decimals. (Other argument lists make a plain function call.)
+struct CeilFloor {
+    bool floor = false;
+    Expr expr;
+    std::string field;             // the field after TO, as `EXTRACT` keeps it; else empty
+    std::optional<Literal> scale;  // the number after the comma
+    QUARN_SQL_MEMBERS(floor, expr, field, scale)
+    bool operator==(const CeilFloor&) const = default;
 };
 
 // ---------------------------------------------------------------------------

@@ -98,7 +98,36 @@ Ident option_name(Ident name) {
     return name;
 }
 
-DataType parse_data_type(Parser& p) { return DataType{parse_data_type_text(p)}; }
+DataType parse_data_type(Parser& p) {
+    DataType type{parse_data_type_text(p)};
+    // `ARRAY<INT64>>`: the second '>' of ">>" closes nothing.
+    if (p.split_pending()) p.fail_plain("unmatched > after parsing data type " + type.text + ")");
+    return type;
+}
+
+namespace {
+
+// The members of an enumeration type, `('lo', 'hi')` or `('lo' = 1, 'hi' = -2)`,
+// as text.
+std::string parse_enum_members(Parser& p) {
+    p.expect(TokenKind::LParen, "(");
+    std::string s = "(";
+    do {
+        if (s.size() > 1) s += ", ";
+        if (!p.is(TokenKind::String)) p.expected_here("literal string");
+        s.append(p.next().text);
+        if (p.accept(TokenKind::Eq)) {
+            s += " = ";
+            if (p.is(TokenKind::Minus) || p.is(TokenKind::Plus)) s.append(p.next().text);
+            if (!p.is(TokenKind::Number)) p.expected_here("a concrete value");
+            s.append(p.next().text);
+        }
+    } while (p.accept(TokenKind::Comma));
+    p.expect(TokenKind::RParen, ")");
+    return s + ")";
+}
+
+}  // namespace
 
 std::string parse_data_type_text(Parser& p) {
     // Types nest (ARRAY<ARRAY<...>>) as deep as they are written: the stack
@@ -124,6 +153,8 @@ std::string parse_data_type_text(Parser& p) {
             } while (p.accept(TokenKind::Comma));
             p.expect_gt();
             s += '>';
+        } else if (name == "ENUM" || name == "ENUM8" || name == "ENUM16") {
+            s += parse_enum_members(p);
         } else if (p.is(TokenKind::LParen)) {
             p.next();
             s += '(';

@@ -61,13 +61,7 @@ void Parser::expected(std::string_view what, const Token& found) const {
     if (&found == &toks_.back() || found.begin >= text_.size()) {
         m += "EOF";
     } else {
-        if (found.kind == TokenKind::Word && found.quote) {
-            m += found.quote;
-            m += found.value();
-            m += found.quote;
-        } else {
-            m += found.text;
-        }
+        m += token_display(found, f_);
         m += " at Line: " + std::to_string(found.start.line) +
              ", Column: " + std::to_string(found.start.column);
     }

@@ -101,6 +101,9 @@ class Parser {
     void expect_kw(Keyword k);
     void expect_word(std::string_view upper);
     void expect_gt();  // '>' closing a type parameter list; splits '>>'
+    // True when the current token is the '>' left over from a ">>" that
+    // expect_gt split.
+    bool split_pending() const { return !splits_.empty() && splits_.back().first == i_; }
     // Goes back to token `pos` after a failed attempt, undoing the '>>' splits
     // that attempt made, so that the retry sees the tokens as written.
     void rewind(std::size_t pos);

@@ -59,6 +59,17 @@ Ident alias_of(const Token& t) {
     return ident_of(t);
 }
 
+// A grouping item: an expression, or `()`, the empty grouping set.
+Expr parse_grouping_item(Parser& p) {
+    if (p.is(TokenKind::LParen) && p.is(TokenKind::RParen, 1)) {
+        SourcePos pos = p.pos_here();
+        p.next();
+        p.next();
+        return make_expr(Tuple{}, pos);
+    }
+    return parse_expr(p);
+}
+
 Expr parse_group_by_item(Parser& p) {
     SourcePos pos = p.pos_here();
     GroupingSet gs;
@@ -73,10 +84,10 @@ Expr parse_group_by_item(Parser& p) {
         p.next();
         grouping = true;
     }
-    if (!grouping) return parse_expr(p);
+    if (!grouping) return parse_grouping_item(p);
     p.expect(TokenKind::LParen, "(");
     do {
-        gs.items.push_back(parse_expr(p));
+        gs.items.push_back(parse_grouping_item(p));
     } while (p.accept(TokenKind::Comma));
     p.expect(TokenKind::RParen, ")");
     return make_expr(std::move(gs), pos);

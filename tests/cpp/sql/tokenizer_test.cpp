@@ -90,7 +90,7 @@ TEST(Tokenizer, Operators) {
         {"||", TokenKind::Concat},      {"@>", TokenKind::AtGt},
         {"<@", TokenKind::LtAt},        {"<>", TokenKind::Neq},
         {"!=", TokenKind::BangEq},      {"<=>", TokenKind::Spaceship},
-        {":=", TokenKind::Assign},      {"**", TokenKind::DoubleStar},
+        {":=", TokenKind::Assign},      {"^@", TokenKind::CaretAt},
         {"//", TokenKind::DoubleSlash}, {"<<", TokenKind::ShiftLeft},
         {">>", TokenKind::ShiftRight},  {"~*", TokenKind::TildeStar},
         {"!~", TokenKind::BangTilde},   {"#>>", TokenKind::HashLongArrow},
@@ -103,6 +103,10 @@ TEST(Tokenizer, Operators) {
         EXPECT_EQ(t[0].kind, r.kind) << r.text;
         EXPECT_EQ(t[0].text, r.text);
     }
+    // `**` is one token only where it is an operator (DuckDB's power).
+    EXPECT_EQ(toks("**", Dialect::DuckDb).size(), 1u);
+    EXPECT_EQ(toks("**", Dialect::DuckDb)[0].kind, TokenKind::DoubleStar);
+    EXPECT_EQ(toks("**").size(), 2u);
 }
 
 TEST(Tokenizer, DialectQuotingAndLiterals) {

@@ -1,0 +1,1 @@
+SELECT CAST(lvl AS Enum8('lo' = 1, 'hi' = -2)), SUBSTR(c FROM 2), TRIM(BOTH 'x' FROM t) FROM e

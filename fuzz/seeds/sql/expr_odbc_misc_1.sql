@@ -1,0 +1,1 @@
+SELECT {d '2030-01-02'}, {fn ucase(nm)}, :3, nm IS NOT NFC NORMALIZED, nm NOT NULL FROM p

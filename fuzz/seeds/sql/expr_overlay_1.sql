@@ -1,0 +1,1 @@
+SELECT OVERLAY(code PLACING 'x' FROM 2 FOR 1), POSITION('a' IN b) FROM parts
