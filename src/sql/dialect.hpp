@@ -38,7 +38,15 @@ struct DialectFeatures {
     bool aggregate_filter;                // count(*) FILTER (WHERE ...) (generic, DuckDB)
     bool
         pivot_statements;  // PIVOT t ON c USING agg / UNPIVOT t ON ... INTO NAME n VALUE v (DuckDB)
-    bool value_table_mode;        // SELECT AS STRUCT / AS VALUE (BigQuery)
+    bool value_table_mode;         // SELECT AS STRUCT / AS VALUE (BigQuery)
+    bool trailing_commas;          // GROUP BY a, b, / DISTINCT ON (a,) (DuckDB)
+    bool group_by_with_modifiers;  // GROUP BY a WITH ROLLUP|CUBE|TOTALS (generic)
+    bool from_first_queries;       // FROM t [SELECT ...] (all but Snowflake)
+    // LIMIT, OFFSET, FETCH are bare aliases unless a count follows (Snowflake).
+    bool limit_words_as_aliases;
+    bool unnest_with_offset;      // UNNEST(...) [AS a] WITH OFFSET [AS o], not after LATERAL
+                                  // (generic, BigQuery)
+    bool from_trailing_comma;     // FROM a, b, WHERE ... (Snowflake)
     bool use_object_kinds;        // USE WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG name (Snowflake)
     bool alter_session;           // ALTER SESSION SET|UNSET ... (Snowflake)
     bool copy_grants;             // CREATE TABLE|VIEW ... COPY GRANTS (Snowflake)
