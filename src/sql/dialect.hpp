@@ -39,7 +39,6 @@ struct DialectFeatures {
     bool
         pivot_statements;  // PIVOT t ON c USING agg / UNPIVOT t ON ... INTO NAME n VALUE v (DuckDB)
     bool value_table_mode;         // SELECT AS STRUCT / AS VALUE (BigQuery)
-    bool trailing_commas;          // GROUP BY a, b, / DISTINCT ON (a,) (DuckDB)
     bool group_by_with_modifiers;  // GROUP BY a WITH ROLLUP|CUBE|TOTALS (generic)
     bool from_first_queries;       // FROM t [SELECT ...] (all but Snowflake)
     // LIMIT, OFFSET, FETCH are bare aliases unless a count follows (Snowflake).
@@ -60,7 +59,8 @@ struct DialectFeatures {
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
     // ALTER, DROP and their kin (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp):
-    bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., (DuckDB)
+    bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., / GROUP BY a, /
+                                 // DISTINCT ON (a,) (DuckDB)
     bool drop_temporary;         // DROP TEMPORARY TABLE|VIEW|SECRET (generic, DuckDB)
     bool persistent_secrets;     // DROP PERSISTENT SECRET (DuckDB)
     bool drop_trigger;           // DROP TRIGGER tr [ON t] (generic)

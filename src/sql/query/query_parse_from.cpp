@@ -292,6 +292,7 @@ constexpr std::string_view kSnowflakeReserved[] = {
 bool from_list_ends_after_comma(const Parser& p) {
     if (!p.features().from_trailing_comma) return false;
     if (p.at_eof() || p.is(TokenKind::Semicolon) || p.is(TokenKind::RParen)) return true;
+    if (p.is_kw(Keyword::TABLE) && p.is(TokenKind::LParen, 1)) return false;  // TABLE(f(x))
     return p.is_word() && !p.peek().quote && one_of(p.peek().text, kSnowflakeReserved);
 }
 

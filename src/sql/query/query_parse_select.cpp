@@ -39,7 +39,6 @@ bool reserved_for_column_alias(Keyword k) {
         case Keyword::QUALIFY:
         case Keyword::WINDOW:
         case Keyword::RETURNING:
-        case Keyword::FOR:
         case Keyword::SETTINGS:
         case Keyword::CLUSTER:
             return true;

@@ -88,6 +88,8 @@ const Accepted kAccepted[] = {
     {S, "SELECT a1 FROM r1, r2,"},
     {S, "SELECT a1, FROM r1, ORDER BY a1"},
     {S, "SELECT a1 FROM r1, UNION SELECT 1"},
+    {ALL, "SELECT a1 FROM r1, TABLE(unfold(a1))"},
+    {ALL, "SELECT crew FOR"},
     {S, "SELECT a1 FROM r1 LIMIT"},
     {S, "SELECT 42 AS answer, 7 LIMIT"},
     {ALL, "SELECT a1 FROM r1 AS q LIMIT ALL"},
@@ -249,6 +251,11 @@ const Refused kRefused[] = {
      "Expected: ), found: , at Line: 1, Column: 52"},
     {ALL, "SELECT 1 FROM depots WHERE 5 IN ((SELECT n FROM p1) + 1)",
      "Expected: ), found: + at Line: 1, Column: 53"},
+    // FOR is a bare column alias: no FOR XML or FOR UPDATE after a SELECT item.
+    {ALL, "SELECT crew FOR XML PATH",
+     "Expected: end of statement, found: XML at Line: 1, Column: 17"},
+    {ALL, "SELECT crew FOR UPDATE",
+     "Expected: end of statement, found: UPDATE at Line: 1, Column: 17"},
 };
 
 TEST(QueryClauses, RefusedFormsGiveTheReferenceText) {
