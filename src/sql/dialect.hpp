@@ -38,7 +38,14 @@ struct DialectFeatures {
     bool aggregate_filter;                // count(*) FILTER (WHERE ...) (generic, DuckDB)
     bool
         pivot_statements;  // PIVOT t ON c USING agg / UNPIVOT t ON ... INTO NAME n VALUE v (DuckDB)
-    bool value_table_mode;        // SELECT AS STRUCT / AS VALUE (BigQuery)
+    bool value_table_mode;         // SELECT AS STRUCT / AS VALUE (BigQuery)
+    bool group_by_with_modifiers;  // GROUP BY a WITH ROLLUP|CUBE|TOTALS (generic)
+    bool from_first_queries;       // FROM t [SELECT ...] (all but Snowflake)
+    // LIMIT, OFFSET, FETCH are bare aliases unless a count follows (Snowflake).
+    bool limit_words_as_aliases;
+    bool unnest_with_offset;      // UNNEST(...) [AS a] WITH OFFSET [AS o], not after LATERAL
+                                  // (generic, BigQuery)
+    bool from_trailing_comma;     // FROM a, b, WHERE ... (Snowflake)
     bool use_object_kinds;        // USE WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG name (Snowflake)
     bool alter_session;           // ALTER SESSION SET|UNSET ... (Snowflake)
     bool copy_grants;             // CREATE TABLE|VIEW ... COPY GRANTS (Snowflake)
@@ -53,7 +60,8 @@ struct DialectFeatures {
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused, and the value
                                   // before the unit is a whole expression (BigQuery)
     // ALTER, DROP and their kin (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp):
-    bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., (DuckDB)
+    bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., / GROUP BY a, /
+                                 // DISTINCT ON (a,) (DuckDB)
     bool drop_temporary;         // DROP TEMPORARY TABLE|VIEW|SECRET (generic, DuckDB)
     bool persistent_secrets;     // DROP PERSISTENT SECRET (DuckDB)
     bool drop_trigger;           // DROP TRIGGER tr [ON t] (generic)

@@ -6,6 +6,8 @@
 
 #include "sql/expr/expr_parse.hpp"
 
+#include <optional>
+
 #include "sql/expr/binary_operators.hpp"
 #include "sql/query/query_parse.hpp"
 #include "sql/stack_guard.hpp"
@@ -212,6 +214,26 @@ Expr parse_word_infix(Parser& p, Expr left) {
             p.expect(TokenKind::RParen, ")");
             return make_expr(
                 InSubquery{Box<Expr>(std::move(left)), negated, Box<Query>(std::move(q))}, pos);
+        }
+        // A parenthesis that reads as a query makes a subquery:
+        // `IN ((SELECT ...) UNION (SELECT ...))`, and `IN ((SELECT 1), 2)` is
+        // refused at the comma; `IN ((1), 2)` is a list.
+        const std::size_t start = p.position();
+        if (p.is(TokenKind::LParen) && !p.derived_failed(start)) {
+            std::optional<Query> q;
+            try {
+                q = parse_query(p);
+            } catch (ParseFailure& f) {
+                if (f.error.kind == SqlError::Kind::RecursionLimit) throw;
+                p.remember_derived_failure(start);
+                p.rewind(start);
+            }
+            if (q) {
+                p.expect(TokenKind::RParen, ")");
+                return make_expr(
+                    InSubquery{Box<Expr>(std::move(left)), negated, Box<Query>(std::move(*q))},
+                    pos);
+            }
         }
         std::vector<Expr> list;
         if (!p.is(TokenKind::RParen)) list = parse_comma_exprs(p);

@@ -139,11 +139,16 @@ Box<WildcardOptions> parse_wildcard_options(Parser& p) {
             o.exclude.push_back(parse_object_name(p));
         }
     }
-    if (p.features().wildcard_except && p.is_kw(Keyword::EXCEPT) && p.is(TokenKind::LParen, 1)) {
+    // EXCEPT after a wildcard is always its option, never a set operation:
+    // `* EXCEPT (a, b)` or one bare name, `* EXCEPT a`.
+    if (p.features().wildcard_except && p.is_kw(Keyword::EXCEPT)) {
         p.next();
         o.has_except = true;
         any = true;
-        o.except = parse_paren_ident_list(p);
+        if (p.is(TokenKind::LParen))
+            o.except = parse_paren_ident_list(p);
+        else
+            o.except.push_back(parse_identifier(p));
     }
     if (p.is_kw(Keyword::REPLACE) && p.is(TokenKind::LParen, 1)) {
         p.next();

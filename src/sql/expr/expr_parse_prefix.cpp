@@ -207,6 +207,16 @@ Expr parse_prefix(Parser& p) {
     if (p.at_eof()) p.expected("an expression", t);
     switch (t.kind) {
         case TokenKind::Word:
+            // PRIOR x: the parent row's x, in CONNECT BY; `prior = 1` keeps
+            // PRIOR as a name.
+            if (p.reads_prior() && p.word_is("PRIOR") &&
+                (p.is_word(1) || p.is(TokenKind::LParen, 1) || p.is(TokenKind::Number, 1) ||
+                 p.is(TokenKind::String, 1) || p.is(TokenKind::Placeholder, 1) ||
+                 p.is(TokenKind::Minus, 1) || p.is(TokenKind::Plus, 1))) {
+                p.next();
+                Expr e = parse_subexpr(p, kPrecPlusMinus);
+                return make_expr(UnaryOp{UnaryOperator::Prior, Box<Expr>(std::move(e))}, pos);
+            }
             return parse_prefix_word(p);
         case TokenKind::Number:
         case TokenKind::String: {

@@ -347,10 +347,14 @@ void write_inner(Writer& w, const Expr& e) {
                            case UnaryOperator::BitwiseNot:
                                o += '~';
                                break;
+                           case UnaryOperator::Prior:
+                               o += "PRIOR ";
+                               break;
                        }
                        std::size_t at = o.size();
                        write(w, *u.expr);
-                       if (u.op != UnaryOperator::Not) keep_operator_apart(w, at);
+                       if (u.op != UnaryOperator::Not && u.op != UnaryOperator::Prior)
+                           keep_operator_apart(w, at);
                    },
                    [&](const BinaryOp& b) {
                        write(w, *b.left);

@@ -52,7 +52,13 @@ struct Placeholder {
     bool operator==(const Placeholder&) const = default;
 };
 
-enum class UnaryOperator : std::uint8_t { Plus, Minus, Not, BitwiseNot /* ~ */ };
+enum class UnaryOperator : std::uint8_t {
+    Plus,
+    Minus,
+    Not,
+    BitwiseNot,  // ~
+    Prior,       // PRIOR x, inside CONNECT BY
+};
 
 struct UnaryOp {
     UnaryOperator op = UnaryOperator::Not;

@@ -62,16 +62,24 @@ ObjectName parse_object_name(Parser& p, bool table_name) {
             const Token& first = p.next();
             Ident id = ident_of(first);
             std::uint32_t e = first.end;
-            while (p.is(TokenKind::Minus) && p.peek().begin == e &&
+            bool period_read = false;  // `proj-1.ops`: the number took the period
+            while (!period_read && p.is(TokenKind::Minus) && p.peek().begin == e &&
                    (p.is_word(1) || p.is(TokenKind::Number, 1)) &&
                    p.peek(1).begin == p.peek().end) {
                 p.next();
                 const Token& part = p.next();
                 id.value += '-';
-                id.value.append(part.text);
+                std::string_view text = part.text;
+                if (part.kind == TokenKind::Number && text.size() > 1 && text.back() == '.' &&
+                    p.is_word() && p.peek().begin == part.end) {
+                    text.remove_suffix(1);
+                    period_read = true;
+                }
+                id.value.append(text);
                 e = part.end;
             }
             n.parts.push_back(std::move(id));
+            if (period_read) continue;
         } else {
             n.parts.push_back(parse_identifier(p));
         }

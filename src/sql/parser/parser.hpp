@@ -158,6 +158,20 @@ class Parser {
     EndScope end_expressions_at(ExpressionEnd e) { return EndScope(*this, e); }
     bool ends_expression(ExpressionEnd e) const { return ends_[static_cast<std::size_t>(e)] > 0; }
 
+    // While the returned scope lives, `PRIOR x` is an operator (the conditions
+    // of CONNECT BY, and the queries inside them).
+    class [[nodiscard]] PriorScope {
+      public:
+        explicit PriorScope(Parser& p) : p_(p) { ++p_.prior_scopes_; }
+        PriorScope(const PriorScope&) = delete;
+        PriorScope& operator=(const PriorScope&) = delete;
+        ~PriorScope() { --p_.prior_scopes_; }
+
+      private:
+        Parser& p_;
+    };
+    bool reads_prior() const { return prior_scopes_ > 0; }
+
     // ---- memo tables: token positions where an attempt already failed, so
     // that retries never repeat the work.
     // A keyword-led expression (CASE, CAST, NOT, ...) and its error.
@@ -180,6 +194,7 @@ class Parser {
     std::vector<std::pair<std::size_t, Token>> splits_;
     int depth_ = kRecursionLimit;
     int ends_[2] = {0, 0};  // per ExpressionEnd: the scopes that ask for it
+    int prior_scopes_ = 0;
     const DialectFeatures& f_;
     std::string_view text_;
     std::unordered_map<std::size_t, SqlError> failed_special_;

@@ -36,7 +36,7 @@ Box<SetExpr> parse_query_primary(Parser& p) {
     SetExpr e;
     if (p.is_kw(Keyword::SELECT)) {
         e.node = Box<Select>(parse_select(p, false));
-    } else if (p.is_kw(Keyword::FROM)) {
+    } else if (p.is_kw(Keyword::FROM) && p.features().from_first_queries) {
         e.node = Box<Select>(parse_select(p, true));
     } else if (p.is(TokenKind::LParen)) {
         p.next();
@@ -135,6 +135,52 @@ std::optional<OrderBy> parse_query_order_by(Parser& p) {
     return ob;
 }
 
+// The count of FETCH: a literal value or a placeholder, not an expression.
+Expr parse_fetch_quantity(Parser& p) {
+    const Token& t = p.peek();
+    SourcePos pos = p.pos_here();
+    if (p.at_eof()) p.expected_here("a value");
+    switch (t.kind) {
+        case TokenKind::Number:
+        case TokenKind::String:
+            p.next();
+            return make_expr(literal_of(t), pos);
+        case TokenKind::Placeholder:
+            p.next();
+            return make_expr(Placeholder{std::string(t.text)}, pos);
+        case TokenKind::Word:
+            if (t.quote == '"' || t.keyword == Keyword::NULL_ || p.word_is("TRUE") ||
+                p.word_is("FALSE"))
+                return parse_prefix(p);
+            p.expected_here("a concrete value");
+        default:
+            p.expected_here("a value");
+    }
+}
+
+// FETCH [FIRST | NEXT] [n [PERCENT]] [ROW | ROWS] [ONLY | WITH TIES]: every
+// word but FETCH may be left out.
+Fetch parse_fetch(Parser& p) {
+    Fetch f;
+    if (p.accept_kw(Keyword::NEXT))
+        f.next = true;
+    else
+        p.accept_kw(Keyword::FIRST);
+    if (!p.is_kw(Keyword::ROW) && !p.is_kw(Keyword::ROWS)) {
+        f.quantity = Box<Expr>(parse_fetch_quantity(p));
+        if (p.accept_kw(Keyword::PERCENT)) f.percent = true;
+    }
+    if (!p.accept_kw(Keyword::ROWS)) p.accept_kw(Keyword::ROW);
+    if (p.is_kw(Keyword::WITH) && p.is_kw(Keyword::TIES, 1)) {
+        p.next();
+        p.next();
+        f.with_ties = true;
+    } else {
+        p.accept_kw(Keyword::ONLY);
+    }
+    return f;
+}
+
 void parse_limit_offset(Parser& p, Query& q) {
     auto percent_number = [&] {
         return p.is(TokenKind::Number) && p.is(TokenKind::Percent, 1) &&
@@ -181,27 +227,7 @@ void parse_limit_offset(Parser& p, Query& q) {
             break;
         }
     }
-    if (p.accept_kw(Keyword::FETCH)) {
-        Fetch f;
-        if (p.accept_kw(Keyword::NEXT))
-            f.next = true;
-        else
-            p.expect_kw(Keyword::FIRST);
-        if (!p.is_kw(Keyword::ROW) && !p.is_kw(Keyword::ROWS)) {
-            f.quantity = Box<Expr>(parse_expr(p));
-            if (p.accept_kw(Keyword::PERCENT)) f.percent = true;
-        }
-        if (!p.accept_kw(Keyword::ROWS)) p.expect_kw(Keyword::ROW);
-        if (p.accept_kw(Keyword::ONLY)) {
-        } else if (p.is_kw(Keyword::WITH) && p.is_kw(Keyword::TIES, 1)) {
-            p.next();
-            p.next();
-            f.with_ties = true;
-        } else {
-            p.expected_here("one of ONLY or WITH TIES");
-        }
-        q.fetch = std::move(f);
-    }
+    if (p.accept_kw(Keyword::FETCH)) q.fetch = parse_fetch(p);
 }
 
 // `FOR UPDATE [OF t, ...] [NOWAIT | SKIP LOCKED]`, `FOR SHARE ...`
@@ -224,7 +250,82 @@ LockClause parse_lock_clause(Parser& p) {
     return lc;
 }
 
+// `('name')` after a FOR XML mode or ROOT: a string or a bare word.
+std::string parse_for_clause_name(Parser& p) {
+    p.expect(TokenKind::LParen, "(");
+    std::string name;
+    if (p.is(TokenKind::String))
+        name = p.next().value();
+    else
+        name = parse_identifier(p).value;
+    p.expect(TokenKind::RParen, ")");
+    return name;
+}
+
+// FOR XML RAW|AUTO|EXPLICIT|PATH [('name')] [, ELEMENTS | BINARY BASE64 | TYPE |
+// ROOT('name')] ..., FOR JSON AUTO|PATH [, INCLUDE_NULL_VALUES |
+// WITHOUT_ARRAY_WRAPPER | ROOT('name')] ..., FOR BROWSE
+ForClause parse_for_clause(Parser& p) {
+    p.next();  // FOR
+    ForClause fc;
+    if (p.accept_word("BROWSE")) {
+        fc.kind = ForClauseKind::Browse;
+        return fc;
+    }
+    const bool xml = p.word_is("XML");
+    p.next();
+    fc.kind = xml ? ForClauseKind::Xml : ForClauseKind::Json;
+    static constexpr std::string_view kXmlModes[] = {"RAW", "AUTO", "EXPLICIT", "PATH"};
+    static constexpr std::string_view kJsonModes[] = {"AUTO", "PATH"};
+    if (!p.is_word() || p.peek().quote ||
+        !(xml ? one_of(p.peek().text, kXmlModes) : one_of(p.peek().text, kJsonModes)))
+        p.fail_plain(xml ? "Expected FOR XML [RAW | AUTO | EXPLICIT | PATH ]"
+                         : "Expected FOR JSON [AUTO | PATH ]");
+    fc.mode = upper(p.next().text);
+    if (xml && (fc.mode == "RAW" || fc.mode == "PATH") && p.is(TokenKind::LParen)) {
+        fc.has_name = true;
+        fc.name = parse_for_clause_name(p);
+    }
+    while (p.accept(TokenKind::Comma)) {
+        if (p.accept_word("ROOT")) {
+            fc.options.emplace_back("ROOT");
+            fc.root_name = parse_for_clause_name(p);
+        } else if (xml && p.word_is("BINARY") && p.word_is("BASE64", 1)) {
+            p.next();
+            p.next();
+            fc.options.emplace_back("BINARY BASE64");
+        } else if (xml && (p.word_is("ELEMENTS") || p.word_is("TYPE"))) {
+            fc.options.push_back(upper(p.next().text));
+        } else if (!xml &&
+                   (p.word_is("INCLUDE_NULL_VALUES") || p.word_is("WITHOUT_ARRAY_WRAPPER"))) {
+            fc.options.push_back(upper(p.next().text));
+        }
+    }
+    return fc;
+}
+
 }  // namespace
+
+bool limit_word_is_alias(const Parser& p) {
+    const Keyword k = p.peek().keyword;
+    if (!p.features().limit_words_as_aliases ||
+        (k != Keyword::LIMIT && k != Keyword::OFFSET && k != Keyword::FETCH))
+        return false;
+    if (k == Keyword::FETCH && (p.is_kw(Keyword::FIRST, 1) || p.is_kw(Keyword::NEXT, 1)))
+        return false;
+    if (p.at_eof(1)) return true;
+    const Token& t = p.peek(1);
+    switch (t.kind) {
+        case TokenKind::Number:
+            return false;
+        case TokenKind::Placeholder:
+            return !(t.text[0] == '?' || t.text[0] == '$');
+        case TokenKind::String:
+            return t.text != "''";
+        default:
+            return t.keyword != Keyword::NULL_;
+    }
+}
 
 Query parse_query(Parser& p) {
     return with_stack([&]() -> Query {
@@ -244,6 +345,9 @@ Query parse_query(Parser& p) {
         parse_limit_offset(p, q);
         while (p.is_kw(Keyword::FOR) && (p.is_kw(Keyword::UPDATE, 1) || p.is_kw(Keyword::SHARE, 1)))
             q.locks.push_back(parse_lock_clause(p));
+        if (p.is_kw(Keyword::FOR) &&
+            (p.word_is("XML", 1) || p.word_is("JSON", 1) || p.word_is("BROWSE", 1)))
+            q.for_clause = parse_for_clause(p);
         while (p.accept(TokenKind::PipeGreater)) q.pipes.push_back(parse_pipe_operator(p));
         if (p.accept_kw(Keyword::SETTINGS)) {
             do {

@@ -28,6 +28,10 @@ std::vector<ExprWithAlias> parse_expr_with_alias_list(Parser& p);
 // DuckDB's `PIVOT t ON ... USING ...` / `UNPIVOT t ON ... INTO NAME ... VALUE ...`.
 PivotStatement parse_pivot_statement(Parser& p);
 
+// The unquoted LIMIT, OFFSET or FETCH next is an alias, not its clause: the
+// dialect reads them so (Snowflake) and no count (or FIRST / NEXT) follows.
+bool limit_word_is_alias(const Parser& p);
+
 // One operator after `|>`.
 PipeOperator parse_pipe_operator(Parser& p);
 

@@ -4,6 +4,9 @@
 // DuckDB's PIVOT / UNPIVOT statements. Tests: tests/cpp/sql/parser_test.cpp.
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
 
 #include "sql/expr/expr_parse.hpp"
 #include "sql/query/query_parse.hpp"
@@ -60,6 +63,7 @@ bool reserved_for_table_alias(Keyword k) {
         case Keyword::SETTINGS:
         case Keyword::FORMAT:
         case Keyword::START:
+        case Keyword::CONNECT:
         case Keyword::SAMPLE:
         case Keyword::TABLESAMPLE:
         case Keyword::FROM:
@@ -77,6 +81,7 @@ bool reserved_for_table_alias(Keyword k) {
 bool can_be_table_alias(const Parser& p, const Token& t) {
     if (t.kind != TokenKind::Word) return false;
     if (t.quote) return true;
+    if (&t == &p.peek() && limit_word_is_alias(p)) return true;
     if (reserved_for_table_alias(t.keyword)) return false;
     // Time travel: AT ( ... ), BEFORE ( ... )
     if ((t.keyword == Keyword::AT || t.keyword == Keyword::BEFORE) && p.is(TokenKind::LParen, 1))
@@ -88,9 +93,46 @@ std::optional<TableAlias> parse_table_alias(Parser& p) {
     bool as = p.accept_kw(Keyword::AS);
     if (!as && (p.at_eof() || !can_be_table_alias(p, p.peek()))) return std::nullopt;
     TableAlias a;
-    a.name = parse_identifier(p);
+    if (as && p.is(TokenKind::String) && string_as_name(p, p.peek())) {
+        const Token& t = p.next();
+        a.name = Ident{t.value(), t.text[0], SourcePos{t.start.line, t.start.column}};
+    } else {
+        if (as && !p.is_word() && !p.is(TokenKind::String))
+            p.expected_here("an identifier after AS");
+        a.name = parse_identifier(p);
+    }
     if (p.is(TokenKind::LParen)) a.columns = parse_paren_ident_list(p);
     return a;
+}
+
+// The alias of a table in parentheses without joins, looking through more
+// parentheses: `(t a)`, `((t a))`.
+const TableAlias* alias_in_parentheses(const TableWithJoins& inner) {
+    if (!inner.joins.empty()) return nullptr;
+    const TableFactor& f = inner.relation;
+    if (const auto* t = std::get_if<NamedTable>(&f.node)) return t->alias ? &*t->alias : nullptr;
+    if (const auto* d = std::get_if<Box<DerivedTable>>(&f.node))
+        return (*d)->alias ? &*(*d)->alias : nullptr;
+    if (const auto* n = std::get_if<Box<NestedJoin>>(&f.node))
+        return (*n)->alias ? &*(*n)->alias : alias_in_parentheses(*(*n)->inner);
+    return nullptr;
+}
+
+// `(t a) b`: a parenthesised table that has its alias takes no second one.
+// The message shows the first alias as written (`AS a` or `a`); the token at
+// `close` is the parenthesis after it.
+void refuse_second_alias(const Parser& p, const TableWithJoins& inner, std::size_t close) {
+    const TableAlias* first = alias_in_parentheses(inner);
+    if (!first) return;
+    std::string m = "duplicate alias ";
+    std::size_t at = close;
+    while (at > 0 && p.token_at(at - 1).kind == TokenKind::RParen) --at;
+    if (at >= 2 && p.token_at(at - 2).is_keyword(Keyword::AS)) m += "AS ";
+    if (at >= 1 && p.token_at(at - 1).kind == TokenKind::Word)
+        m.append(p.token_at(at - 1).text);
+    else
+        m += first->name.value;
+    p.fail_plain(std::move(m));
 }
 
 std::optional<TableSample> parse_table_sample(Parser& p) {
@@ -230,11 +272,37 @@ TableFactor parse_table_factor_suffixes(Parser& p, TableFactor t) {
 
 }  // namespace
 
+namespace {
+
+// Snowflake's reserved words: after a comma in FROM they end the list.
+constexpr std::string_view kSnowflakeReserved[] = {
+    "ALL",    "ALTER",   "AND",         "ANY",       "AS",       "BETWEEN", "BY",        "CHECK",
+    "COLUMN", "CONNECT", "CREATE",      "CROSS",     "CURRENT",  "DELETE",  "DISTINCT",  "DROP",
+    "ELSE",   "EXISTS",  "FOLLOWING",   "FOR",       "FROM",     "FULL",    "GRANT",     "GROUP",
+    "HAVING", "ILIKE",   "IN",          "INCREMENT", "INNER",    "INSERT",  "INTERSECT", "INTO",
+    "IS",     "JOIN",    "LEFT",        "LIKE",      "LIMIT",    "MINUS",   "NATURAL",   "NOT",
+    "NULL",   "OF",      "ON",          "OR",        "ORDER",    "QUALIFY", "REGEXP",    "REVOKE",
+    "RIGHT",  "RLIKE",   "ROW",         "ROWS",      "SAMPLE",   "SELECT",  "SET",       "SOME",
+    "START",  "TABLE",   "TABLESAMPLE", "THEN",      "TO",       "TRIGGER", "UNION",     "UNIQUE",
+    "UPDATE", "USING",   "VALUES",      "WHEN",      "WHENEVER", "WHERE",   "WINDOW",    "WITH",
+};
+
+// After a comma of a FROM list: the list ends there (Snowflake's trailing
+// comma) when the text ends, a bracket closes or a reserved word follows.
+bool from_list_ends_after_comma(const Parser& p) {
+    if (!p.features().from_trailing_comma) return false;
+    if (p.at_eof() || p.is(TokenKind::Semicolon) || p.is(TokenKind::RParen)) return true;
+    if (p.is_kw(Keyword::TABLE) && p.is(TokenKind::LParen, 1)) return false;  // TABLE(f(x))
+    return p.is_word() && !p.peek().quote && one_of(p.peek().text, kSnowflakeReserved);
+}
+
+}  // namespace
+
 std::vector<TableWithJoins> parse_from_list(Parser& p) {
     std::vector<TableWithJoins> out;
     do {
         out.push_back(parse_table_and_joins(p));
-    } while (p.accept(TokenKind::Comma));
+    } while (p.accept(TokenKind::Comma) && !from_list_ends_after_comma(p));
     return out;
 }
 
@@ -250,7 +318,6 @@ bool parse_join(Parser& p, std::vector<Join>& joins) {
     Join j;
     bool natural = false;
     bool need_constraint = true;
-    std::size_t save = p.position();
     if (p.accept_kw(Keyword::NATURAL)) natural = true;
     if (p.accept_kw(Keyword::CROSS)) {
         if (p.accept_kw(Keyword::JOIN)) {
@@ -299,10 +366,7 @@ bool parse_join(Parser& p, std::vector<Join>& joins) {
         }
         p.expect_kw(Keyword::JOIN);
     } else {
-        if (natural) {
-            p.rewind(save);
-            p.expected_here("a join type after NATURAL");
-        }
+        if (natural) p.expected_here("a join type after NATURAL");
         return false;
     }
     j.natural = natural;
@@ -338,7 +402,8 @@ TableFactor parse_table_factor(Parser& p) {
         if (p.is(TokenKind::LParen)) {
             std::size_t k = 1;
             while (p.is(TokenKind::LParen, k)) ++k;
-            bool query_like = p.is_kw(Keyword::SELECT, k) || p.is_kw(Keyword::WITH, k) ||
+            // LATERAL takes only a subquery, never a parenthesised join.
+            bool query_like = lateral || p.is_kw(Keyword::SELECT, k) || p.is_kw(Keyword::WITH, k) ||
                               p.is_kw(Keyword::VALUES, k) || p.is_kw(Keyword::FROM, k);
             std::size_t start = p.position();
             if (query_like && !p.derived_failed(start)) {
@@ -353,7 +418,7 @@ TableFactor parse_table_factor(Parser& p) {
                     tf.node = Box<DerivedTable>(std::move(d));
                     return parse_table_factor_suffixes(p, std::move(tf));
                 } catch (ParseFailure& f) {
-                    if (f.error.kind == SqlError::Kind::RecursionLimit || k == 1) throw;
+                    if (f.error.kind == SqlError::Kind::RecursionLimit || k == 1 || lateral) throw;
                     p.remember_derived_failure(start);
                     p.rewind(start);
                 }
@@ -361,8 +426,10 @@ TableFactor parse_table_factor(Parser& p) {
             p.next();
             NestedJoin nj;
             nj.inner = Box<TableWithJoins>(parse_table_and_joins(p));
+            const std::size_t close = p.position();
             p.expect(TokenKind::RParen, ")");
             nj.alias = parse_table_alias(p);
+            if (nj.alias) refuse_second_alias(p, *nj.inner, close);
             tf.node = Box<NestedJoin>(std::move(nj));
             return parse_table_factor_suffixes(p, std::move(tf));
         }
@@ -378,7 +445,8 @@ TableFactor parse_table_factor(Parser& p) {
                 u.with_ordinality = true;
             }
             u.alias = parse_table_alias(p);
-            if (p.is_kw(Keyword::WITH) && p.is_kw(Keyword::OFFSET, 1)) {
+            if (p.features().unnest_with_offset && !lateral && p.is_kw(Keyword::WITH) &&
+                p.is_kw(Keyword::OFFSET, 1)) {
                 p.next();
                 p.next();
                 u.with_offset = true;

@@ -3,6 +3,8 @@
 // GROUPING SETS), HAVING, WINDOW and QUALIFY.
 // Tests: tests/cpp/sql/parser_test.cpp.
 
+#include <string>
+
 #include "sql/expr/expr_parse.hpp"
 #include "sql/query/query_parse.hpp"
 
@@ -37,7 +39,6 @@ bool reserved_for_column_alias(Keyword k) {
         case Keyword::QUALIFY:
         case Keyword::WINDOW:
         case Keyword::RETURNING:
-        case Keyword::FOR:
         case Keyword::SETTINGS:
         case Keyword::CLUSTER:
             return true;
@@ -47,10 +48,19 @@ bool reserved_for_column_alias(Keyword k) {
 }
 
 bool can_be_column_alias(const Parser& p, const Token& t) {
-    if (t.kind == TokenKind::String) return t.text[0] == '\'' && string_as_name(p, t);
+    if (t.kind == TokenKind::String) return string_as_name(p, t);
     if (t.kind != TokenKind::Word) return false;
     if (t.quote) return true;
+    if (&t == &p.peek() && limit_word_is_alias(p)) return true;
     return !reserved_for_column_alias(t.keyword);
+}
+
+// An error about the next token's place that names no expected token.
+[[noreturn]] void fail_at_here(const Parser& p, std::string message) {
+    const Token& t = p.peek();
+    message +=
+        " at Line: " + std::to_string(t.start.line) + ", Column: " + std::to_string(t.start.column);
+    p.fail_plain(std::move(message));
 }
 
 Ident alias_of(const Token& t) {
@@ -93,21 +103,96 @@ Expr parse_group_by_item(Parser& p) {
     return make_expr(std::move(gs), pos);
 }
 
+// After a comma of a list the dialect lets end in a comma (DuckDB): the list
+// ends there when what follows cannot start an item.
+bool list_ends_after_comma(const Parser& p) {
+    if (!p.features().trailing_commas) return false;
+    if (p.at_eof() || p.is(TokenKind::Semicolon) || p.is(TokenKind::RParen)) return true;
+    if (!p.is_word() || p.peek().quote) return false;
+    switch (p.peek().keyword) {
+        case Keyword::ORDER:
+        case Keyword::HAVING:
+        case Keyword::LIMIT:
+        case Keyword::OFFSET:
+        case Keyword::FETCH:
+        case Keyword::UNION:
+        case Keyword::EXCEPT:
+        case Keyword::INTERSECT:
+        case Keyword::QUALIFY:
+        case Keyword::WINDOW:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// `WITH ROLLUP`, `WITH CUBE`, `WITH TOTALS` after the GROUP BY list (generic),
+// then `GROUPING SETS (...)` without a separating comma.
+void parse_group_by_modifiers(Parser& p, GroupBy& g) {
+    while (p.features().group_by_with_modifiers && p.accept_kw(Keyword::WITH)) {
+        if (p.accept_kw(Keyword::ROLLUP))
+            g.modifiers.push_back(GroupByModifier::Rollup);
+        else if (p.accept_kw(Keyword::CUBE))
+            g.modifiers.push_back(GroupByModifier::Cube);
+        else if (p.accept_word("TOTALS"))
+            g.modifiers.push_back(GroupByModifier::Totals);
+        else
+            p.expected_here("one of ROLLUP or CUBE or TOTALS");
+    }
+    if (p.is_kw(Keyword::GROUPING) && p.is_kw(Keyword::SETS, 1))
+        g.grouping_sets = Box<Expr>(parse_group_by_item(p));
+}
+
 GroupBy parse_group_by(Parser& p) {
     GroupBy g;
     if (p.is_kw(Keyword::ALL) && !p.is(TokenKind::LParen, 1) && !p.is(TokenKind::Period, 1)) {
         p.next();
         g.all = true;
-        return g;
+    } else {
+        do {
+            g.exprs.push_back(parse_group_by_item(p));
+        } while (p.accept(TokenKind::Comma) && !list_ends_after_comma(p));
     }
-    do {
-        g.exprs.push_back(parse_group_by_item(p));
-    } while (p.accept(TokenKind::Comma));
+    parse_group_by_modifiers(p, g);
     return g;
+}
+
+// `START WITH cond` and `CONNECT BY [NOCYCLE] cond, ...`, any number, in any order.
+void parse_hierarchy(Parser& p, Select& s) {
+    for (;;) {
+        HierarchyClause h;
+        if (p.is_kw(Keyword::START) && p.is_kw(Keyword::WITH, 1)) {
+            p.next();
+            p.next();
+            h.kind = HierarchyKind::StartWith;
+            h.conditions.push_back(parse_expr(p));
+        } else if (p.is_kw(Keyword::CONNECT) && p.is_kw(Keyword::BY, 1)) {
+            p.next();
+            p.next();
+            h.kind = HierarchyKind::ConnectBy;
+            h.nocycle = p.accept_word("NOCYCLE");
+            Parser::PriorScope prior(p);
+            h.conditions = parse_comma_exprs(p);
+        } else {
+            return;
+        }
+        s.hierarchy.push_back(std::move(h));
+    }
+}
+
+// SELECT ... INTO [TEMPORARY | TEMP] [UNLOGGED] [TABLE] name
+SelectInto parse_select_into(Parser& p) {
+    SelectInto into;
+    into.temporary = p.accept_kw(Keyword::TEMPORARY) || p.accept_kw(Keyword::TEMP);
+    into.unlogged = p.accept_word("UNLOGGED");
+    into.table = p.accept_kw(Keyword::TABLE);
+    into.name = parse_object_name(p);
+    return into;
 }
 
 void parse_select_tail(Parser& p, Select& s) {
     if (p.accept_kw(Keyword::WHERE)) s.where = Box<Expr>(parse_expr(p));
+    parse_hierarchy(p, s);
     if (p.is_kw(Keyword::GROUP) && p.is_kw(Keyword::BY, 1)) {
         p.next();
         p.next();
@@ -141,20 +226,26 @@ Select parse_select(Parser& p, bool from_first) {
         p.next();  // FROM
         s.from_first = true;
         s.from = parse_from_list(p);
-        if (!p.accept_kw(Keyword::SELECT)) {
-            parse_select_tail(p, s);
-            return s;
-        }
+        // `FROM t` alone takes no WHERE, GROUP BY, ... before a SELECT.
+        if (!p.accept_kw(Keyword::SELECT)) return s;
     } else {
         p.expect_kw(Keyword::SELECT);
     }
+    if (p.is_kw(Keyword::DISTINCT) && p.is_kw(Keyword::ALL, 1))
+        fail_at_here(p, "Cannot specify DISTINCT then ALL");
+    if (p.is_kw(Keyword::ALL) && p.is_kw(Keyword::DISTINCT, 1))
+        fail_at_here(p, "Cannot specify ALL then DISTINCT");
     if (p.accept_kw(Keyword::DISTINCT)) {
         s.distinct = DistinctKind::Distinct;
         if (p.is_kw(Keyword::ON) && p.is(TokenKind::LParen, 1)) {
             p.next();
             p.next();
             s.distinct = DistinctKind::DistinctOn;
-            s.distinct_on = parse_comma_exprs(p);
+            if (!p.is(TokenKind::RParen)) {
+                do {
+                    s.distinct_on.push_back(parse_expr(p));
+                } while (p.accept(TokenKind::Comma) && !list_ends_after_comma(p));
+            }
             p.expect(TokenKind::RParen, ")");
         }
     } else if (p.accept_kw(Keyword::ALL)) {
@@ -213,6 +304,7 @@ Select parse_select(Parser& p, bool from_first) {
             if (list_ends()) break;  // trailing comma
         }
     }
+    if (!from_first && p.accept_kw(Keyword::INTO)) s.into = parse_select_into(p);
     if (!from_first && p.accept_kw(Keyword::FROM)) s.from = parse_from_list(p);
     parse_select_tail(p, s);
     return s;
@@ -220,6 +312,13 @@ Select parse_select(Parser& p, bool from_first) {
 
 SelectItem parse_select_item(Parser& p) {
     if (p.is(TokenKind::Star)) {
+        p.next();
+        return SelectItem{WildcardItem{{}, parse_wildcard_options(p)}};
+    }
+    // (*): the wildcard in parentheses, as in SELECT DISTINCT(*)
+    if (p.is(TokenKind::LParen) && p.is(TokenKind::Star, 1) && p.is(TokenKind::RParen, 2)) {
+        p.next();
+        p.next();
         p.next();
         return SelectItem{WildcardItem{{}, parse_wildcard_options(p)}};
     }

@@ -104,6 +104,30 @@ void write(Writer& w, const Fetch& f) {
     o += f.with_ties ? "ROWS WITH TIES" : "ROWS ONLY";
 }
 
+void write(Writer& w, const ForClause& f) {
+    std::string& o = w.o;
+    if (f.kind == ForClauseKind::Browse) {
+        o += " FOR BROWSE";
+        return;
+    }
+    o += f.kind == ForClauseKind::Xml ? " FOR XML " : " FOR JSON ";
+    o += f.mode;
+    if (f.has_name) {
+        o += "('";
+        o += f.name;
+        o += "')";
+    }
+    for (const std::string& option : f.options) {
+        o += ", ";
+        o += option;
+        if (option == "ROOT") {
+            o += "('";
+            o += f.root_name;
+            o += "')";
+        }
+    }
+}
+
 void write(Writer& w, const LockClause& l) {
     std::string& o = w.o;
     o += " FOR ";
@@ -251,6 +275,7 @@ void write_inner(Writer& w, const Query& q) {
     if (q.limit) write(w, *q.limit);
     if (q.fetch) write(w, *q.fetch);
     for (const auto& l : q.locks) write(w, l);
+    if (q.for_clause) write(w, *q.for_clause);
     for (const auto& p : q.pipes) {
         o += " |> ";
         write(w, p);
@@ -357,6 +382,13 @@ void write(Writer& w, const Select& s) {
         o += ' ';
         write_list(w, s.items);
     }
+    if (s.into) {
+        o += " INTO ";
+        if (s.into->temporary) o += "TEMPORARY ";
+        if (s.into->unlogged) o += "UNLOGGED ";
+        if (s.into->table) o += "TABLE ";
+        write(w, s.into->name);
+    }
     if (!s.from_first && !s.from.empty()) {
         o += " FROM ";
         write_list(w, s.from);
@@ -365,12 +397,25 @@ void write(Writer& w, const Select& s) {
         o += " WHERE ";
         write(w, *s.where);
     }
+    for (const HierarchyClause& h : s.hierarchy) {
+        o += h.kind == HierarchyKind::StartWith ? " START WITH " : " CONNECT BY ";
+        if (h.nocycle) o += "NOCYCLE ";
+        write_list(w, h.conditions);
+    }
     if (s.group_by) {
         o += " GROUP BY ";
         if (s.group_by->all)
             o += "ALL";
         else
             write_list(w, s.group_by->exprs);
+        for (GroupByModifier m : s.group_by->modifiers) {
+            o += ' ';
+            o += text_of(m);
+        }
+        if (s.group_by->grouping_sets) {
+            o += ' ';
+            write(w, *s.group_by->grouping_sets);
+        }
     }
     if (s.having) {
         o += " HAVING ";

@@ -300,11 +300,42 @@ struct Words<ValueTableMode> {
     static constexpr std::string_view text[] = {"", "AS STRUCT", "AS VALUE"};
 };
 
+// GROUP BY ... WITH ROLLUP | WITH CUBE | WITH TOTALS
+enum class GroupByModifier : std::uint8_t { Rollup, Cube, Totals };
+template <>
+struct Words<GroupByModifier> {
+    static constexpr std::string_view text[] = {"WITH ROLLUP", "WITH CUBE", "WITH TOTALS"};
+};
+
 struct GroupBy {
     bool all = false;         // GROUP BY ALL
     std::vector<Expr> exprs;  // may hold GroupingSet expressions
-    QUARN_SQL_MEMBERS(all, exprs)
+    std::vector<GroupByModifier> modifiers;
+    // `GROUP BY a, b GROUPING SETS (...)`: a GroupingSet after the list, no comma.
+    Box<Expr> grouping_sets;
+    QUARN_SQL_MEMBERS(all, exprs, modifiers, grouping_sets)
     bool operator==(const GroupBy&) const = default;
+};
+
+// SELECT ... INTO [TEMPORARY] [UNLOGGED] [TABLE] name
+struct SelectInto {
+    bool temporary = false;
+    bool unlogged = false;
+    bool table = false;
+    ObjectName name;
+    QUARN_SQL_MEMBERS(temporary, unlogged, table, name)
+    bool operator==(const SelectInto&) const = default;
+};
+
+// Hierarchical queries: `START WITH cond` and `CONNECT BY [NOCYCLE] cond, ...`,
+// in the order and number written.
+enum class HierarchyKind : std::uint8_t { StartWith, ConnectBy };
+struct HierarchyClause {
+    HierarchyKind kind = HierarchyKind::ConnectBy;
+    bool nocycle = false;
+    std::vector<Expr> conditions;  // one for START WITH
+    QUARN_SQL_MEMBERS(kind, nocycle, conditions)
+    bool operator==(const HierarchyClause&) const = default;
 };
 
 struct NamedWindow {
@@ -330,9 +361,11 @@ struct Select {
     std::optional<Top> top;
     ValueTableMode value_table_mode = ValueTableMode::None;
     std::vector<SelectItem> items;
+    std::optional<SelectInto> into;
     bool from_first = false;  // DuckDB `FROM t SELECT ...` / `FROM t`
     std::vector<TableWithJoins> from;
     Box<Expr> where;
+    std::vector<HierarchyClause> hierarchy;
     std::optional<GroupBy> group_by;
     Box<Expr> having;
     std::vector<NamedWindow> windows;
@@ -343,8 +376,9 @@ struct Select {
             if (i.is_wildcard()) return true;
         return false;
     }
-    QUARN_SQL_MEMBERS(pos, distinct, distinct_on, top, value_table_mode, items, from_first, from,
-                      where, group_by, having, windows, qualify, window_before_qualify)
+    QUARN_SQL_MEMBERS(pos, distinct, distinct_on, top, value_table_mode, items, into, from_first,
+                      from, where, hierarchy, group_by, having, windows, qualify,
+                      window_before_qualify)
     bool operator==(const Select&) const = default;
 };
 
@@ -497,6 +531,22 @@ struct LockClause {
     bool operator==(const LockClause&) const = default;
 };
 
+// `FOR XML mode [, option ...]`, `FOR JSON mode [, option ...]`, `FOR BROWSE`
+// (MSSQL): how the rows are returned.
+enum class ForClauseKind : std::uint8_t { Xml, Json, Browse };
+struct ForClause {
+    ForClauseKind kind = ForClauseKind::Xml;
+    std::string mode;       // RAW, AUTO, EXPLICIT, PATH (upper case)
+    bool has_name = false;  // RAW('row') / PATH('row')
+    std::string name;
+    // ELEMENTS, BINARY BASE64, TYPE, INCLUDE_NULL_VALUES, WITHOUT_ARRAY_WRAPPER,
+    // ROOT (with root_name), upper case, in the order written.
+    std::vector<std::string> options;
+    std::string root_name;
+    QUARN_SQL_MEMBERS(kind, mode, has_name, name, options, root_name)
+    bool operator==(const ForClause&) const = default;
+};
+
 // `SETTINGS name = value, ...` (ClickHouse-style query settings)
 struct Setting {
     Ident name;
@@ -587,6 +637,7 @@ struct Query {
     std::optional<LimitClause> limit;
     std::optional<Fetch> fetch;
     std::vector<LockClause> locks;
+    std::optional<ForClause> for_clause;
     std::vector<Setting> settings;
     std::vector<PipeOperator> pipes;  // BigQuery `|>` operators, in order
 
@@ -595,7 +646,7 @@ struct Query {
     bool has_order_by() const { return order_by.has_value(); }
     // LIMIT or OFFSET (any form) or FETCH.
     bool is_limited() const { return limit.has_value() || fetch.has_value(); }
-    QUARN_SQL_MEMBERS(pos, with, body, order_by, limit, fetch, locks, settings, pipes)
+    QUARN_SQL_MEMBERS(pos, with, body, order_by, limit, fetch, locks, for_clause, settings, pipes)
     bool operator==(const Query&) const = default;
 };
 

@@ -1,0 +1,1 @@
+SELECT region FROM depots FOR XML RAW('r'), ELEMENTS, BINARY BASE64, ROOT('all'), TYPE
