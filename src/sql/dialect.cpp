@@ -20,7 +20,7 @@ constexpr DialectFeatures kGeneric{
     .postfix_null_tests = false, .declare_variables = false,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false, .snowflake_create = false, .view_comment = true};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -35,7 +35,7 @@ constexpr DialectFeatures kDuckDb{
     .postfix_null_tests = true, .declare_variables = false,
     .adjacent_string_concat = true,
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false, .snowflake_create = false, .view_comment = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -50,7 +50,7 @@ constexpr DialectFeatures kBigQuery{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
-    .interval_requires_unit = true};
+    .interval_requires_unit = true, .snowflake_create = false, .view_comment = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -65,7 +65,7 @@ constexpr DialectFeatures kSnowflake{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false, .snowflake_create = true, .view_comment = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

@@ -51,6 +51,11 @@ struct DialectFeatures {
     bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
+    // Snowflake's CREATE: [LOCAL|GLOBAL] [TEMP|TEMPORARY|VOLATILE|TRANSIENT] before TABLE,
+    // STAGE or DATABASE only (one word of the second set), CREATE OR REPLACE DATABASE with
+    // properties instead of locations, tables without ON CLUSTER and WITH (...)
+    bool snowflake_create;
+    bool view_comment;  // CREATE VIEW v COMMENT = 'text' AS ... (generic, Snowflake)
 };
 
 const DialectFeatures& features(Dialect d);

@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the productions of CREATE, DROP and TRUNCATE. CREATE TABLE / VIEW,
 // DROP, TRUNCATE and the CREATE head: ddl_parse.cpp; CREATE FUNCTION / MACRO:
-// ddl_parse_function.cpp.
+// ddl_parse_function.cpp; schemas, databases, roles, users, indexes, types:
+// ddl_parse_create_objects.cpp.
 
 #include <vector>
 
@@ -13,13 +14,30 @@ namespace quarn::sql::detail {
 
 // What stands between CREATE and the object kind, into the head.
 void parse_create_head(Parser& p, StatementHead& head);
+// `IF NOT EXISTS`, when it stands at the cursor.
+bool parse_if_not_exists(Parser& p);
 // `OPTIONS (name = value, ...)`, at the parenthesis.
 std::vector<SqlOption> parse_options_list(Parser& p);
+
+// The elements of CREATE TABLE's list: ddl_parse_table_elements.cpp.
+bool at_table_constraint(const Parser& p);
+TableConstraint parse_table_constraint(Parser& p);
+ColumnDef parse_column_def(Parser& p);
 
 // Called at the object kind (TABLE, VIEW, FUNCTION / MACRO).
 CreateTable parse_create_table(Parser& p, const StatementHead& head);
 CreateView parse_create_view(Parser& p, const StatementHead& head);
 CreateFunction parse_create_function(Parser& p, const StatementHead& head);
+// CREATE SCHEMA / DATABASE / ROLE / USER / INDEX / TYPE: ddl_parse_create_objects.cpp.
+CreateSchema parse_create_schema(Parser& p, const StatementHead& head);
+CreateDatabase parse_create_database(Parser& p, const StatementHead& head);
+CreateRole parse_create_role(Parser& p, const StatementHead& head);
+CreateUser parse_create_user(Parser& p, const StatementHead& head);
+// At UNIQUE or INDEX.
+CreateIndex parse_create_index(Parser& p, const StatementHead& head);
+CreateType parse_create_type(Parser& p, const StatementHead& head);
+// `NAME = value ...` up to the end of the statement or a WITH.
+std::vector<KeyValueOption> parse_key_value_options(Parser& p);
 // Called at the object kind after DROP.
 Drop parse_drop(Parser& p);
 // Called at TRUNCATE.
