@@ -20,7 +20,10 @@ constexpr DialectFeatures kGeneric{
     .postfix_null_tests = false, .declare_variables = false,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false, .snowflake_create = false, .view_comment = true};
+    .interval_requires_unit = false,
+    .trailing_commas = false, .drop_temporary = true, .persistent_secrets = false, .drop_trigger = true,
+    .comment_on = true, .mysql_column_forms = true, .postgres_table_forms = true, .snowflake_alter_table = false,
+    .snowflake_create = false, .view_comment = true};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -35,7 +38,10 @@ constexpr DialectFeatures kDuckDb{
     .postfix_null_tests = true, .declare_variables = false,
     .adjacent_string_concat = true,
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
-    .interval_requires_unit = false, .snowflake_create = false, .view_comment = false};
+    .interval_requires_unit = false,
+    .trailing_commas = true, .drop_temporary = true, .persistent_secrets = true, .drop_trigger = false,
+    .comment_on = false, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = false,
+    .snowflake_create = false, .view_comment = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -50,7 +56,10 @@ constexpr DialectFeatures kBigQuery{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
-    .interval_requires_unit = true, .snowflake_create = false, .view_comment = false};
+    .interval_requires_unit = true,
+    .trailing_commas = false, .drop_temporary = false, .persistent_secrets = false, .drop_trigger = false,
+    .comment_on = false, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = false,
+    .snowflake_create = false, .view_comment = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -65,7 +74,10 @@ constexpr DialectFeatures kSnowflake{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false, .snowflake_create = true, .view_comment = true};
+    .interval_requires_unit = false,
+    .trailing_commas = false, .drop_temporary = false, .persistent_secrets = false, .drop_trigger = false,
+    .comment_on = true, .mysql_column_forms = false, .postgres_table_forms = false, .snowflake_alter_table = true,
+    .snowflake_create = true, .view_comment = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

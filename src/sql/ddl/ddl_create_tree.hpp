@@ -26,14 +26,14 @@ struct Words<CreateModifier> {
 
 // One option of a list `NAME = value ...`: a value (a literal or a word, as
 // written), a list of values `(v, ...)`, or a nested list `(NAME = value ...)`.
-enum class KeyValueForm : std::uint8_t { Value, List, Nested };
-struct KeyValueOption {
+enum class UserOptionForm : std::uint8_t { Value, List, Nested };
+struct UserOption {
     Ident name;
-    KeyValueForm form = KeyValueForm::Value;
-    std::vector<std::string> values;      // Value: one; List: each, as written
-    std::vector<KeyValueOption> options;  // Nested
+    UserOptionForm form = UserOptionForm::Value;
+    std::vector<std::string> values;  // Value: one; List: each, as written
+    std::vector<UserOption> options;  // Nested
     QUARN_SQL_MEMBERS(name, form, values, options)
-    bool operator==(const KeyValueOption&) const = default;
+    bool operator==(const UserOption&) const = default;
 };
 
 // `tag_name = 'value'` of `WITH TAG (...)`.
@@ -97,7 +97,7 @@ struct CreateUser {
     std::vector<CreateModifier> modifiers;
     bool if_not_exists = false;
     Ident name;
-    std::vector<KeyValueOption> options;
+    std::vector<UserOption> options;
     bool with_tag_keyword = false;  // WITH before TAG
     std::optional<std::vector<Tag>> tags;
     QUARN_SQL_MEMBERS(or_replace, or_alter, modifiers, if_not_exists, name, options,

@@ -1,4 +1,4 @@
-// CREATE TABLE, CREATE VIEW, DROP and TRUNCATE, and what every CREATE starts
+// CREATE TABLE and CREATE VIEW, and what every CREATE starts
 // with (OR REPLACE and the modifiers before the object kind).
 // Tests: tests/cpp/sql/parser_test.cpp.
 
@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/expr/expr_parse.hpp"
 #include "sql/query/query_parse.hpp"
 
@@ -164,9 +165,11 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
         p.next();
         do {
             if (p.is(TokenKind::RParen)) break;
-            if (at_table_constraint(p))
+            if (at_table_constraint(p)) {
                 c.constraints.push_back(parse_table_constraint(p));
-            else
+                if (!p.is(TokenKind::Comma) && !p.is(TokenKind::RParen))
+                    p.expected_here("',' or ')' after column definition");
+            } else
                 c.columns.push_back(parse_column_def(p));
         } while (p.accept(TokenKind::Comma));
         p.expect(TokenKind::RParen, ")");
@@ -258,41 +261,6 @@ CreateView parse_create_view(Parser& p, const StatementHead& head) {
     p.expect_kw(Keyword::AS);
     v.query = Box<Query>(parse_query(p));
     return v;
-}
-
-Drop parse_drop(Parser& p) {
-    Drop d;
-    if (p.accept_kw(Keyword::MATERIALIZED)) {
-        p.expect_kw(Keyword::VIEW);
-        d.object_type = DropObject::MaterializedView;
-    } else {
-        // The dispatch found the object kind among DropObject's words.
-        d.object_type = *word_of<DropObject>(p.next().text);
-    }
-    if (p.is_kw(Keyword::IF) && p.is_kw(Keyword::EXISTS, 1)) {
-        p.next();
-        p.next();
-        d.if_exists = true;
-    }
-    do {
-        d.names.push_back(parse_object_name(p, true));
-    } while (p.accept(TokenKind::Comma));
-    if (p.word_is("CASCADE") || p.word_is("RESTRICT"))
-        d.behavior = *word_of<DropBehavior>(p.next().text);
-    return d;
-}
-
-Truncate parse_truncate(Parser& p) {
-    p.next();  // TRUNCATE
-    Truncate tr;
-    tr.table_keyword = p.accept_kw(Keyword::TABLE);
-    if (p.is_kw(Keyword::IF) && p.is_kw(Keyword::EXISTS, 1)) {
-        p.next();
-        p.next();
-        tr.if_exists = true;
-    }
-    tr.name = parse_object_name(p, true);
-    return tr;
 }
 
 }  // namespace quarn::sql::detail

@@ -1,9 +1,11 @@
 #pragma once
-// Internal: the productions of CREATE, DROP and TRUNCATE. CREATE TABLE / VIEW,
-// DROP, TRUNCATE and the CREATE head: ddl_parse.cpp; CREATE FUNCTION / MACRO:
-// ddl_parse_function.cpp; schemas, databases, roles, users, indexes, types:
-// ddl_parse_create_objects.cpp.
+// Internal: the productions of CREATE. CREATE TABLE / VIEW and the CREATE
+// head: ddl_parse.cpp; CREATE FUNCTION / MACRO: ddl_parse_function.cpp;
+// schemas, databases, roles, users, indexes, types:
+// ddl_parse_create_objects.cpp; the elements of CREATE TABLE's list:
+// ddl_parse_table_elements.cpp.
 
+#include <string>
 #include <vector>
 
 #include "sql/parser/parser.hpp"
@@ -16,13 +18,19 @@ namespace quarn::sql::detail {
 void parse_create_head(Parser& p, StatementHead& head);
 // `IF NOT EXISTS`, when it stands at the cursor.
 bool parse_if_not_exists(Parser& p);
+// A column's definition: `name type [constraints ...]`, up to the `,` or `)`
+// that ends it (CREATE TABLE, ALTER TABLE ... ADD COLUMN).
+ColumnDef parse_column_def(Parser& p);
 // `OPTIONS (name = value, ...)`, at the parenthesis.
 std::vector<SqlOption> parse_options_list(Parser& p);
 
-// The elements of CREATE TABLE's list: ddl_parse_table_elements.cpp.
+// Whether a table constraint (rather than a column) starts at the cursor in
+// CREATE TABLE's list.
 bool at_table_constraint(const Parser& p);
-TableConstraint parse_table_constraint(Parser& p);
-ColumnDef parse_column_def(Parser& p);
+// `[NOT] DEFERRABLE`, `INITIALLY DEFERRED|IMMEDIATE`, `[NOT] ENFORCED`, each at
+// most once (only `[NOT] ENFORCED` after CHECK), as normalised words onto `out`;
+// a repeated one is left at the cursor.
+void read_characteristics(Parser& p, std::string& out, bool check);
 
 // Called at the object kind (TABLE, VIEW, FUNCTION / MACRO).
 CreateTable parse_create_table(Parser& p, const StatementHead& head);
@@ -37,10 +45,6 @@ CreateUser parse_create_user(Parser& p, const StatementHead& head);
 CreateIndex parse_create_index(Parser& p, const StatementHead& head);
 CreateType parse_create_type(Parser& p, const StatementHead& head);
 // `NAME = value ...` up to the end of the statement or a WITH.
-std::vector<KeyValueOption> parse_key_value_options(Parser& p);
-// Called at the object kind after DROP.
-Drop parse_drop(Parser& p);
-// Called at TRUNCATE.
-Truncate parse_truncate(Parser& p);
+std::vector<UserOption> parse_user_options(Parser& p);
 
 }  // namespace quarn::sql::detail

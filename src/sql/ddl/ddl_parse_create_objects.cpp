@@ -22,11 +22,11 @@ std::string option_value(Parser& p) {
     return std::string(p.next().text);
 }
 
-KeyValueOption key_value_option(Parser& p);
+UserOption key_value_option(Parser& p);
 
 // After `(`: the options of a nested list up to `)`.
-std::vector<KeyValueOption> nested_options(Parser& p) {
-    std::vector<KeyValueOption> out;
+std::vector<UserOption> nested_options(Parser& p) {
+    std::vector<UserOption> out;
     for (;;) {
         if (p.accept(TokenKind::RParen)) return out;
         if (p.accept(TokenKind::Comma)) continue;
@@ -38,8 +38,8 @@ std::vector<KeyValueOption> nested_options(Parser& p) {
     }
 }
 
-KeyValueOption key_value_option(Parser& p) {
-    KeyValueOption o;
+UserOption key_value_option(Parser& p) {
+    UserOption o;
     o.name = option_name(parse_identifier(p));
     p.expect(TokenKind::Eq, "=");
     if (!p.accept(TokenKind::LParen)) {
@@ -47,11 +47,11 @@ KeyValueOption key_value_option(Parser& p) {
         return o;
     }
     if (p.is_word() && p.is(TokenKind::Eq, 1)) {
-        o.form = KeyValueForm::Nested;
+        o.form = UserOptionForm::Nested;
         o.options = nested_options(p);
         return o;
     }
-    o.form = KeyValueForm::List;
+    o.form = UserOptionForm::List;
     if (p.accept(TokenKind::RParen)) return o;
     for (;;) {
         o.values.push_back(option_value(p));
@@ -86,8 +86,8 @@ std::vector<Tag> parse_tags(Parser& p) {
 
 }  // namespace
 
-std::vector<KeyValueOption> parse_key_value_options(Parser& p) {
-    std::vector<KeyValueOption> out;
+std::vector<UserOption> parse_user_options(Parser& p) {
+    std::vector<UserOption> out;
     while (!ends_options(p)) {
         if (p.accept(TokenKind::Comma)) continue;
         if (!p.is_word()) {
@@ -170,7 +170,7 @@ CreateUser parse_create_user(Parser& p, const StatementHead& head) {
     c.modifiers = head.modifiers;
     c.if_not_exists = parse_if_not_exists(p);
     c.name = parse_identifier(p);
-    c.options = parse_key_value_options(p);
+    c.options = parse_user_options(p);
     c.with_tag_keyword = p.accept_kw(Keyword::WITH);
     if (p.accept_word("TAG")) c.tags = parse_tags(p);
     return c;

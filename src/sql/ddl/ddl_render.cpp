@@ -1,9 +1,10 @@
-// Rendering of CREATE TABLE / VIEW / FUNCTION / MACRO, DROP and TRUNCATE;
+// Rendering of CREATE TABLE / VIEW / FUNCTION / MACRO;
 // CREATE FUNCTION's clauses in one canonical order, the body last.
 // Tests: tests/cpp/sql/parser_test.cpp (round trips).
 
 #include "sql/ddl/ddl_render.hpp"
 
+#include "sql/ddl/ddl_alter_render.hpp"
 #include "sql/expr/expr_render.hpp"
 #include "sql/query/query_render.hpp"
 
@@ -55,46 +56,6 @@ void write(Writer& w, const ColumnDef& c) {
     if (!c.constraints.empty()) {
         o += ' ';
         o += c.constraints;
-    }
-}
-
-void write(Writer& w, const TableConstraint& c) {
-    std::string& o = w.o;
-    if (c.name) {
-        o += "CONSTRAINT ";
-        write(w, *c.name);
-        o += ' ';
-    }
-    o += text_of(c.kind);
-    if (c.index_name) {
-        o += ' ';
-        write(w, *c.index_name);
-    }
-    if (c.kind == ConstraintKind::Check) {
-        o += " (";
-        write(w, *c.check);
-        o += ')';
-    } else {
-        o += " (";
-        write_list(w, c.columns);
-        o += ')';
-    }
-    if (c.references) {
-        o += " REFERENCES ";
-        write(w, *c.references);
-        if (!c.referred_columns.empty()) {
-            o += " (";
-            write_list(w, c.referred_columns);
-            o += ')';
-        }
-    }
-    if (!c.actions.empty()) {
-        o += ' ';
-        o += c.actions;
-    }
-    if (!c.characteristics.empty()) {
-        o += ' ';
-        o += c.characteristics;
     }
 }
 
@@ -214,27 +175,6 @@ void write(Writer& w, const CreateFunction& f) {
         o += f.return_keyword ? " RETURN " : " AS ";
         write(w, *f.body);
     }
-}
-
-void write(Writer& w, const Drop& d) {
-    std::string& o = w.o;
-    o += "DROP ";
-    o += text_of(d.object_type);
-    if (d.if_exists) o += " IF EXISTS";
-    o += ' ';
-    write_list(w, d.names);
-    if (d.behavior != DropBehavior::None) {
-        o += ' ';
-        o += text_of(d.behavior);
-    }
-}
-
-void write(Writer& w, const Truncate& t) {
-    std::string& o = w.o;
-    o += "TRUNCATE ";
-    if (t.table_keyword) o += "TABLE ";
-    if (t.if_exists) o += "IF EXISTS ";
-    write(w, t.name);
 }
 
 }  // namespace quarn::sql::detail

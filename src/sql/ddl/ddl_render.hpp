@@ -1,6 +1,6 @@
 #pragma once
-// Internal: the rendering of CREATE, DROP and TRUNCATE (ddl_render.cpp;
-// schemas, databases, roles and users: ddl_render_create_objects.cpp).
+// Internal: the rendering of CREATE (ddl_render.cpp; schemas, databases,
+// roles, users, indexes and types: ddl_render_create_objects.cpp).
 
 #include <vector>
 
@@ -21,13 +21,16 @@ void write(Writer& w, const SqlOption& option);
 void write(Writer& w, const CreateTable& c);
 void write(Writer& w, const CreateView& v);
 void write(Writer& w, const CreateFunction& f);
-void write(Writer& w, const Drop& d);
-void write(Writer& w, const Truncate& t);
 void write(Writer& w, const CreateSchema& c);
 void write(Writer& w, const CreateDatabase& c);
 void write(Writer& w, const CreateRole& c);
 void write(Writer& w, const CreateUser& c);
 void write(Writer& w, const CreateIndex& c);
 void write(Writer& w, const CreateType& c);
+void write(Writer& w, const ColumnDef& c);
+void write(Writer& w, const FunctionParam& p);
+void write(Writer& w, const SqlOption& option);
+// ` OPTIONS (name = value, ...)`
+void write_options(Writer& w, const std::vector<SqlOption>& options);
 
 }  // namespace quarn::sql::detail

@@ -17,20 +17,20 @@ void write_values(Writer& w, const std::vector<std::string>& values) {
 
 }  // namespace
 
-void write(Writer& w, const KeyValueOption& option) {
+void write(Writer& w, const UserOption& option) {
     std::string& o = w.o;
     write(w, option.name);
     o += " = ";
     switch (option.form) {
-        case KeyValueForm::Value:
+        case UserOptionForm::Value:
             o += option.values.front();
             break;
-        case KeyValueForm::List:
+        case UserOptionForm::List:
             o += '(';
             write_values(w, option.values);
             o += ')';
             break;
-        case KeyValueForm::Nested:
+        case UserOptionForm::Nested:
             o += '(';
             write_list(w, option.options, " ");
             o += ')';
@@ -108,7 +108,7 @@ void write(Writer& w, const CreateUser& c) {
     o += "USER ";
     if (c.if_not_exists) o += "IF NOT EXISTS ";
     write(w, c.name);
-    for (const KeyValueOption& option : c.options) {
+    for (const UserOption& option : c.options) {
         o += ' ';
         write(w, option);
     }

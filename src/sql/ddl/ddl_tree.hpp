@@ -1,7 +1,6 @@
 #pragma once
 // The statements that define objects: CREATE TABLE, CREATE VIEW,
-// CREATE FUNCTION / MACRO, DROP and TRUNCATE (ALTER of objects belongs here
-// too).
+// CREATE FUNCTION / MACRO (ALTER, DROP and their kin: ddl_alter_tree.hpp).
 
 #include <cstdint>
 #include <optional>
@@ -26,28 +25,26 @@ struct ColumnDef {
     bool operator==(const ColumnDef&) const = default;
 };
 
-// A constraint written as an element of a table's list (not after a column).
+// A table constraint, an element of CREATE TABLE or added by ALTER TABLE ...
+// ADD [CONSTRAINT name] ...:
+// `PRIMARY KEY (a)`, `UNIQUE (a)`, `FOREIGN KEY (a) REFERENCES t (b)`,
+// `CHECK (expr)`; what follows the column lists (ON DELETE ..., NOT ENFORCED,
+// ...) is kept as normalised words.
 enum class ConstraintKind : std::uint8_t { PrimaryKey, Unique, ForeignKey, Check };
 template <>
 struct Words<ConstraintKind> {
     static constexpr std::string_view text[] = {"PRIMARY KEY", "UNIQUE", "FOREIGN KEY", "CHECK"};
 };
-
-// `[CONSTRAINT name] PRIMARY KEY [index] (columns) | UNIQUE [index] (columns) |
-// FOREIGN KEY (columns) REFERENCES table [(columns)] [ON DELETE|UPDATE action]
-// | CHECK (condition)`, then its characteristics (`NOT ENFORCED`,
-// `DEFERRABLE INITIALLY DEFERRED`, ...).
 struct TableConstraint {
-    std::optional<Ident> name;
-    ConstraintKind kind = ConstraintKind::Check;
-    std::optional<Ident> index_name;
-    std::vector<Ident> columns;
-    std::optional<ObjectName> references;
-    std::vector<Ident> referred_columns;
-    std::string actions;  // ON DELETE / ON UPDATE clauses, normalised
-    Box<Expr> check;
-    std::string characteristics;  // normalised, e.g. "NOT DEFERRABLE NOT ENFORCED"
-    QUARN_SQL_MEMBERS(name, kind, index_name, columns, references, referred_columns, actions, check,
+    std::optional<Ident> name;  // CONSTRAINT name
+    ConstraintKind kind = ConstraintKind::PrimaryKey;
+    std::optional<Ident> index_name;  // UNIQUE ix (...)
+    std::vector<Expr> columns;
+    std::optional<ObjectName> references;  // FOREIGN KEY ... REFERENCES t
+    std::vector<Ident> referenced_columns;
+    Box<Expr> check;                     // CHECK (expr)
+    std::vector<Ident> characteristics;  // the words after it, as written
+    QUARN_SQL_MEMBERS(name, kind, index_name, columns, references, referenced_columns, check,
                       characteristics)
     bool operator==(const TableConstraint&) const = default;
 };
@@ -111,47 +108,6 @@ struct CreateView {
     QUARN_SQL_MEMBERS(or_replace, or_alter, secure, materialized, modifiers, if_not_exists, name,
                       columns, with, copy_grants, options, comment, query)
     bool operator==(const CreateView&) const = default;
-};
-
-enum class DropObject : std::uint8_t {
-    Table,
-    View,
-    MaterializedView,
-    Schema,
-    Database,
-    Function,
-    Sequence,
-    Stage
-};
-template <>
-struct Words<DropObject> {
-    static constexpr std::string_view text[] = {"TABLE",    "VIEW",     "MATERIALIZED VIEW",
-                                                "SCHEMA",   "DATABASE", "FUNCTION",
-                                                "SEQUENCE", "STAGE"};
-};
-enum class DropBehavior : std::uint8_t { None, Cascade, Restrict };
-template <>
-struct Words<DropBehavior> {
-    static constexpr std::string_view text[] = {"", "CASCADE", "RESTRICT"};
-};
-
-// `DROP TABLE|VIEW|SCHEMA ... [IF EXISTS] name, ... [CASCADE|RESTRICT]`
-struct Drop {
-    DropObject object_type = DropObject::Table;
-    bool if_exists = false;
-    std::vector<ObjectName> names;
-    DropBehavior behavior = DropBehavior::None;
-    QUARN_SQL_MEMBERS(object_type, if_exists, names, behavior)
-    bool operator==(const Drop&) const = default;
-};
-
-// `TRUNCATE [TABLE] [IF EXISTS] name`
-struct Truncate {
-    bool table_keyword = false;
-    bool if_exists = false;
-    ObjectName name;
-    QUARN_SQL_MEMBERS(table_keyword, if_exists, name)
-    bool operator==(const Truncate&) const = default;
 };
 
 // A parameter of CREATE FUNCTION (`x INT64`, `a NUMBER DEFAULT 1`) or of a
@@ -223,8 +179,7 @@ struct CreateFunction {
 };
 
 // The statements of this family, as kinds of Statement (tree.hpp).
-using DdlStatements =
-    KindList<CreateTable, CreateView, Drop, Truncate, CreateFunction, CreateSchema, CreateDatabase,
-             CreateRole, CreateUser, CreateIndex, CreateType>;
+using DdlStatements = KindList<CreateTable, CreateView, CreateFunction, CreateSchema,
+                               CreateDatabase, CreateRole, CreateUser, CreateIndex, CreateType>;
 
 }  // namespace quarn::sql
