@@ -35,9 +35,9 @@ bool list_ends_after_comma(const Parser& p) {
         return true;
     // The words that end a list rather than name something in it.
     static constexpr std::string_view kClosingWords[] = {
-        "FROM",    "WHERE",     "GROUP",   "HAVING",    "ORDER", "LIMIT",  "OFFSET", "UNION",
-        "EXCEPT",  "INTERSECT", "QUALIFY", "WINDOW",    "INTO",  "ON",     "USING",  "JOIN",
-        "CASCADE", "RESTRICT",  "PURGE",   "RETURNING", "SET",   "SELECT", "WITH",   "FETCH"};
+        "CLUSTER",   "DISTRIBUTE", "EXCEPT",  "EXPLAIN", "FETCH",  "FROM",  "GROUP",     "HAVING",
+        "INTERSECT", "INTO",       "LATERAL", "LIMIT",   "OFFSET", "ORDER", "RETURNING", "SELECT",
+        "SORT",      "TOP",        "UNION",   "VIEW",    "WHERE",  "WITH"};
     return p.is_word() && !p.peek().quote && one_of(p.peek().text, kClosingWords);
 }
 

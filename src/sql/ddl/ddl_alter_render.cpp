@@ -64,8 +64,16 @@ void write(Writer& w, const TableConstraint& c) {
             o += ' ';
             write(w, *c.index_name);
         }
-        o += ' ';
-        write_paren_exprs(w, c.columns);
+        o += " (";
+        for (std::size_t k = 0; k < c.columns.size(); ++k) {
+            if (k) o += ", ";
+            write(w, c.columns[k]);
+            if (k < c.column_options.size() && !c.column_options[k].empty()) {
+                o += ' ';
+                o += c.column_options[k];
+            }
+        }
+        o += ')';
     }
     if (c.references) {
         o += " REFERENCES ";

@@ -7,6 +7,7 @@
 #include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/ddl/ddl_parse.hpp"
 #include "sql/expr/expr_parse.hpp"
+#include "sql/render.hpp"
 
 namespace quarn::sql::detail {
 
@@ -32,12 +33,28 @@ void parse_column_position(Parser& p, AlterTableAction& a) {
 }
 
 // `(expr, ...)`: the columns of a primary key or unique constraint.
-std::vector<Expr> parse_index_columns(Parser& p) {
+// The key columns of a constraint: `(expr [opclass] [ASC|DESC] [NULLS FIRST|LAST], ...)`;
+// what follows each expression is kept as normalised text beside it.
+void parse_index_columns(Parser& p, TableConstraint& c) {
     if (!p.is(TokenKind::LParen)) p.expected_here("a list of columns in parentheses");
     p.next();
-    std::vector<Expr> out = parse_comma_exprs(p);
+    do {
+        c.columns.push_back(parse_expr(p));
+        std::string after;
+        if (p.is_word() && !p.word_is("ASC") && !p.word_is("DESC") && !p.word_is("NULLS"))
+            after = to_sql(parse_object_name(p));
+        if (p.word_is("ASC") || p.word_is("DESC")) {
+            if (!after.empty()) after += ' ';
+            after += upper(p.next().text);
+        }
+        if (p.word_is("NULLS") && (p.word_is("FIRST", 1) || p.word_is("LAST", 1))) {
+            p.next();
+            if (!after.empty()) after += ' ';
+            after += "NULLS " + upper(p.next().text);
+        }
+        c.column_options.push_back(std::move(after));
+    } while (p.accept(TokenKind::Comma));
     p.expect(TokenKind::RParen, ")");
-    return out;
 }
 
 // What may follow a constraint: referential actions, then its
@@ -373,7 +390,7 @@ TableConstraint parse_table_constraint(Parser& p) {
         p.expect_word("KEY");
         c.kind = ConstraintKind::PrimaryKey;
         if (!p.is(TokenKind::LParen) && p.is_word()) c.index_name = parse_identifier(p);
-        c.columns = parse_index_columns(p);
+        parse_index_columns(p, c);
     } else if (p.accept_word("UNIQUE")) {
         c.kind = ConstraintKind::Unique;
         if (p.word_is("KEY") || p.word_is("INDEX")) {
@@ -385,7 +402,7 @@ TableConstraint parse_table_constraint(Parser& p) {
             p.next();
         }
         if (!p.is(TokenKind::LParen) && p.is_word()) c.index_name = parse_identifier(p);
-        c.columns = parse_index_columns(p);
+        parse_index_columns(p, c);
     } else if (p.accept_word("FOREIGN")) {
         p.expect_word("KEY");
         c.kind = ConstraintKind::ForeignKey;

@@ -246,9 +246,8 @@ Analyze parse_analyze(Parser& p) {
             p.expect(TokenKind::RParen, ")");
         } else if (p.accept_word("NOSCAN")) {
             item.clause = AnalyzeClause::NoScan;
-        } else if (p.word_is("CACHE") && p.word_is("METADATA", 1)) {
-            p.next();
-            p.next();
+        } else if (p.accept_word("CACHE")) {
+            p.expect_word("METADATA");
             item.clause = AnalyzeClause::CacheMetadata;
         } else if (p.accept_word("COMPUTE")) {
             p.expect_word("STATISTICS");

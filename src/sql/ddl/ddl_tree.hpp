@@ -40,12 +40,15 @@ struct TableConstraint {
     ConstraintKind kind = ConstraintKind::PrimaryKey;
     std::optional<Ident> index_name;  // UNIQUE ix (...)
     std::vector<Expr> columns;
+    // Per key column of PRIMARY KEY / UNIQUE: its operator class and ordering as
+    // written after it ("" when none).
+    std::vector<std::string> column_options;
     std::optional<ObjectName> references;  // FOREIGN KEY ... REFERENCES t
     std::vector<Ident> referenced_columns;
     Box<Expr> check;                     // CHECK (expr)
     std::vector<Ident> characteristics;  // the words after it, as written
-    QUARN_SQL_MEMBERS(name, kind, index_name, columns, references, referenced_columns, check,
-                      characteristics)
+    QUARN_SQL_MEMBERS(name, kind, index_name, columns, column_options, references,
+                      referenced_columns, check, characteristics)
     bool operator==(const TableConstraint&) const = default;
 };
 
