@@ -31,7 +31,8 @@ constexpr DialectFeatures kGeneric{
     .custom_datetime_fields = true, .week_weekday_field = true,
     .string_datetime_field = true,
     .any_value_having = true,
-    .colon_paths_any_key = false};
+    .colon_paths_any_key = false,
+    .snowflake_create = false, .view_comment = true};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -57,7 +58,8 @@ constexpr DialectFeatures kDuckDb{
     .custom_datetime_fields = false, .week_weekday_field = false,
     .string_datetime_field = true,
     .any_value_having = false,
-    .colon_paths_any_key = false};
+    .colon_paths_any_key = false,
+    .snowflake_create = false, .view_comment = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -83,7 +85,8 @@ constexpr DialectFeatures kBigQuery{
     .custom_datetime_fields = false, .week_weekday_field = true,
     .string_datetime_field = false,
     .any_value_having = true,
-    .colon_paths_any_key = false};
+    .colon_paths_any_key = false,
+    .snowflake_create = false, .view_comment = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -109,7 +112,8 @@ constexpr DialectFeatures kSnowflake{
     .custom_datetime_fields = true, .week_weekday_field = false,
     .string_datetime_field = true,
     .any_value_having = false,
-    .colon_paths_any_key = true};
+    .colon_paths_any_key = true,
+    .snowflake_create = true, .view_comment = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

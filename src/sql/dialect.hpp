@@ -82,6 +82,11 @@ struct DialectFeatures {
     bool string_datetime_field;   // EXTRACT('day' FROM x) (all but BigQuery)
     bool any_value_having;        // any_value(x HAVING MAX y) (generic, BigQuery)
     bool colon_paths_any_key;     // `x:` always starts a path, whatever follows (Snowflake)
+    // Snowflake's CREATE: [LOCAL|GLOBAL] [TEMP|TEMPORARY|VOLATILE|TRANSIENT] before TABLE,
+    // STAGE or DATABASE only (one word of the second set), CREATE OR REPLACE DATABASE with
+    // properties instead of locations, tables without ON CLUSTER and WITH (...)
+    bool snowflake_create;
+    bool view_comment;  // CREATE VIEW v COMMENT = 'text' AS ... (generic, Snowflake)
 };
 
 const DialectFeatures& features(Dialect d);

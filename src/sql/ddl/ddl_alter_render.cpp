@@ -47,7 +47,7 @@ static void write_position(Writer& w, const AlterTableAction& a) {
     }
 }
 
-static void write(Writer& w, const TableConstraint& c) {
+void write(Writer& w, const TableConstraint& c) {
     std::string& o = w.o;
     if (c.name) {
         o += "CONSTRAINT ";

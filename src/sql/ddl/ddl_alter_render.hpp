@@ -6,6 +6,8 @@
 
 namespace quarn::sql::detail {
 
+// A table constraint (of ALTER TABLE ... ADD and of CREATE TABLE's list).
+void write(Writer& w, const TableConstraint& c);
 void write(Writer& w, const AlterTable& t);
 void write(Writer& w, const AlterView& v);
 void write(Writer& w, const AlterSchema& s);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "sql/ddl/ddl_alter_parse.hpp"
+#include "sql/ddl/ddl_parse.hpp"
 #include "sql/expr/expr_parse.hpp"
 #include "sql/render.hpp"
 
@@ -56,34 +57,25 @@ void parse_index_columns(Parser& p, TableConstraint& c) {
     p.expect(TokenKind::RParen, ")");
 }
 
-// What may follow a constraint: referential actions and characteristics,
-// kept as the words written.
+// What may follow a constraint: referential actions, then its
+// characteristics (each at most once), kept as the words written.
 void parse_constraint_tail(Parser& p, TableConstraint& c) {
-    for (;;) {
-        std::size_t start = p.position();
-        if (p.is_kw(Keyword::ON) && (p.word_is("DELETE", 1) || p.word_is("UPDATE", 1))) {
+    std::size_t start = p.position();
+    while (p.is_kw(Keyword::ON) && (p.word_is("DELETE", 1) || p.word_is("UPDATE", 1))) {
+        p.next();
+        p.next();
+        if (words_are(p, "SET", "NULL") || words_are(p, "SET", "DEFAULT") ||
+            words_are(p, "NO", "ACTION")) {
             p.next();
             p.next();
-            if (words_are(p, "SET", "NULL") || words_are(p, "SET", "DEFAULT") ||
-                words_are(p, "NO", "ACTION")) {
-                p.next();
-                p.next();
-            } else if (!p.accept_word("CASCADE") && !p.accept_word("RESTRICT")) {
-                p.expected_here("one of RESTRICT, CASCADE, SET NULL, NO ACTION, SET DEFAULT");
-            }
-        } else if (words_are(p, "NOT", "DEFERRABLE") || words_are(p, "NOT", "ENFORCED") ||
-                   words_are(p, "INITIALLY", "DEFERRED") ||
-                   words_are(p, "INITIALLY", "IMMEDIATE")) {
-            p.next();
-            p.next();
-        } else if (p.word_is("DEFERRABLE") || p.word_is("ENFORCED")) {
-            p.next();
-        } else {
-            return;
+        } else if (!p.accept_word("CASCADE") && !p.accept_word("RESTRICT")) {
+            p.expected_here("one of RESTRICT, CASCADE, SET NULL, NO ACTION or SET DEFAULT");
         }
-        for (std::size_t k = start; k < p.position(); ++k)
-            c.characteristics.push_back(Ident{upper(p.token_at(k).text), 0, SourcePos{}});
     }
+    std::string ignored;
+    read_characteristics(p, ignored, c.kind == ConstraintKind::Check);
+    for (std::size_t k = start; k < p.position(); ++k)
+        c.characteristics.push_back(Ident{upper(p.token_at(k).text), 0, SourcePos{}});
 }
 
 // The column options after a column's type, checked as the grammar reads them;
@@ -397,6 +389,7 @@ TableConstraint parse_table_constraint(Parser& p) {
     if (p.accept_word("PRIMARY")) {
         p.expect_word("KEY");
         c.kind = ConstraintKind::PrimaryKey;
+        if (!p.is(TokenKind::LParen) && p.is_word()) c.index_name = parse_identifier(p);
         parse_index_columns(p, c);
     } else if (p.accept_word("UNIQUE")) {
         c.kind = ConstraintKind::Unique;

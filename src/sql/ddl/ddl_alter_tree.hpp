@@ -26,31 +26,7 @@ struct Words<DropBehavior> {
 
 // ---- ALTER TABLE
 
-// A table constraint added by ALTER TABLE ... ADD [CONSTRAINT name] ...:
-// `PRIMARY KEY (a)`, `UNIQUE (a)`, `FOREIGN KEY (a) REFERENCES t (b)`,
-// `CHECK (expr)`; what follows the column lists (ON DELETE ..., NOT ENFORCED,
-// ...) is kept as normalised words.
-enum class ConstraintKind : std::uint8_t { PrimaryKey, Unique, ForeignKey, Check };
-template <>
-struct Words<ConstraintKind> {
-    static constexpr std::string_view text[] = {"PRIMARY KEY", "UNIQUE", "FOREIGN KEY", "CHECK"};
-};
-struct TableConstraint {
-    std::optional<Ident> name;  // CONSTRAINT name
-    ConstraintKind kind = ConstraintKind::PrimaryKey;
-    std::optional<Ident> index_name;  // UNIQUE ix (...)
-    std::vector<Expr> columns;
-    // Per key column of PRIMARY KEY / UNIQUE: its operator class and ordering as
-    // written after it ("" when none).
-    std::vector<std::string> column_options;
-    std::optional<ObjectName> references;  // FOREIGN KEY ... REFERENCES t
-    std::vector<Ident> referenced_columns;
-    Box<Expr> check;                     // CHECK (expr)
-    std::vector<Ident> characteristics;  // the words after it, as written
-    QUARN_SQL_MEMBERS(name, kind, index_name, columns, column_options, references,
-                      referenced_columns, check, characteristics)
-    bool operator==(const TableConstraint&) const = default;
-};
+// Table constraints (TableConstraint) are in ddl_tree.hpp: CREATE TABLE lists them too.
 
 // What one action of ALTER TABLE does.
 enum class AlterTableOp : std::uint8_t {

@@ -4,14 +4,14 @@
 
 #include "sql/ddl/ddl_parse.hpp"
 
+#include <initializer_list>
 #include <optional>
 
+#include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/expr/expr_parse.hpp"
 #include "sql/query/query_parse.hpp"
 
 namespace quarn::sql::detail {
-
-namespace {
 
 bool parse_if_not_exists(Parser& p) {
     if (p.is_kw(Keyword::IF) && p.is_kw(Keyword::NOT, 1) && p.is_kw(Keyword::EXISTS, 2)) {
@@ -23,45 +23,109 @@ bool parse_if_not_exists(Parser& p) {
     return false;
 }
 
+namespace {
+
+// After ON COMMIT.
+OnCommit parse_on_commit(Parser& p) {
+    if (p.is_kw(Keyword::DELETE) && p.word_is("ROWS", 1)) {
+        p.next();
+        p.next();
+        return OnCommit::DeleteRows;
+    }
+    if (p.word_is("PRESERVE") && p.word_is("ROWS", 1)) {
+        p.next();
+        p.next();
+        return OnCommit::PreserveRows;
+    }
+    if (p.accept_kw(Keyword::DROP)) return OnCommit::Drop;
+    p.fail_plain("Expecting DELETE ROWS, PRESERVE ROWS or DROP" +
+                 std::string(p.at_eof() ? "EOF" : p.peek().text));
+}
+
+// `(name [COMMENT 'text'], ...)` of CREATE VIEW.
+std::vector<ViewColumn> parse_view_columns(Parser& p) {
+    std::vector<ViewColumn> out;
+    p.expect(TokenKind::LParen, "(");
+    do {
+        ViewColumn c;
+        c.name = parse_identifier(p);
+        if (p.accept_word("COMMENT")) {
+            if (!p.is(TokenKind::String)) p.expected_here("string literal");
+            c.comment = std::string(p.next().text);
+        }
+        out.push_back(std::move(c));
+    } while (p.accept(TokenKind::Comma));
+    p.expect(TokenKind::RParen, ")");
+    return out;
+}
+
+std::optional<CreateModifier> modifier_at(const Parser& p) {
+    if (!p.is_word() || p.peek().quote) return std::nullopt;
+    return word_of<CreateModifier>(p.peek().text);
+}
+
+// Takes the modifier at the cursor when it is one of `allowed`.
+bool take_modifier(Parser& p, StatementHead& head, std::initializer_list<CreateModifier> allowed) {
+    std::optional<CreateModifier> m = modifier_at(p);
+    if (!m) return false;
+    for (CreateModifier a : allowed) {
+        if (a != *m) continue;
+        p.next();
+        head.modifiers.push_back(*m);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void parse_create_head(Parser& p, StatementHead& head) {
-    if (p.accept_kw(Keyword::OR)) {
-        p.expect_kw(Keyword::REPLACE);
+    // `CREATE OR` without REPLACE or ALTER leaves OR as the (unknown) object kind.
+    std::size_t create_at = p.position() - 1;
+    if (p.is_kw(Keyword::OR) && p.word_is("REPLACE", 1)) {
+        p.next();
+        p.next();
         head.or_replace = true;
     }
+    if (p.is_kw(Keyword::OR) && p.is_kw(Keyword::ALTER, 1)) {
+        p.next();
+        p.next();
+        head.or_alter = true;
+    }
+    using M = CreateModifier;
+    if (p.features().snowflake_create) {
+        // One word of each set; unless TABLE, STAGE or DATABASE follows, only
+        // TEMP / TEMPORARY may stand there, and any other word makes the
+        // whole statement unknown, reported where the reading of the
+        // statement starts over (the word after CREATE, or after OR REPLACE).
+        bool scope = take_modifier(p, head, {M::Local, M::Global});
+        bool temporary = take_modifier(p, head, {M::Temp, M::Temporary});
+        bool other = !temporary && take_modifier(p, head, {M::Volatile, M::Transient});
+        bool snowflake_kind = p.word_is("TABLE") || p.word_is("STAGE") || p.word_is("DATABASE");
+        if (!snowflake_kind && (scope || other)) {
+            p.expected("an SQL statement",
+                       p.token_at(create_at + (scope ? 1 : 0) + (other ? 1 : 0)));
+        }
+    } else {
+        take_modifier(p, head, {M::Local, M::Global});
+        take_modifier(p, head, {M::Transient});
+        take_modifier(p, head, {M::Temp, M::Temporary});
+    }
     for (;;) {
-        std::optional<CreateModifier> modifier;
-        if (p.is_word() && !p.peek().quote) modifier = word_of<CreateModifier>(p.peek().text);
-        if (modifier) {
+        // SECURE belongs to views and (not replaced) functions only; before
+        // any other word it is itself the unknown object kind.
+        if (p.is_kw(Keyword::SECURE) &&
+            (p.is_kw(Keyword::VIEW, 1) || p.is_kw(Keyword::MATERIALIZED, 1) ||
+             (!head.or_replace && p.word_is("FUNCTION", 1)))) {
             p.next();
-            head.modifiers.push_back(*modifier);
-        } else if (p.accept_kw(Keyword::SECURE)) {
             head.secure = true;
         } else if (p.accept_kw(Keyword::MATERIALIZED)) {
+            if (!p.is_kw(Keyword::VIEW)) p.expected_here("VIEW");
             head.materialized = true;
         } else {
             break;
         }
     }
-}
-
-ColumnDef parse_column_def(Parser& p) {
-    ColumnDef cd;
-    cd.name = parse_identifier(p);
-    cd.type = parse_data_type(p);
-    std::string cons;
-    int depth = 0;
-    while (!p.at_eof() && !p.is(TokenKind::Semicolon) &&
-           !(depth == 0 && (p.is(TokenKind::Comma) || p.is(TokenKind::RParen)))) {
-        if (p.is(TokenKind::LParen)) ++depth;
-        if (p.is(TokenKind::RParen)) --depth;
-        if (!cons.empty()) cons += ' ';
-        const Token& tk = p.next();
-        cons += tk.kind == TokenKind::Word && !tk.quote ? upper(tk.text) : std::string(tk.text);
-    }
-    cd.constraints = std::move(cons);
-    return cd;
 }
 
 std::vector<SqlOption> parse_options_list(Parser& p) {
@@ -86,16 +150,38 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
     if (head.secure || head.materialized) p.expected_here("an object type after CREATE");
     CreateTable c;
     c.or_replace = head.or_replace;
+    c.or_alter = head.or_alter;
     c.modifiers = head.modifiers;
     c.if_not_exists = parse_if_not_exists(p);
     c.name = parse_object_name(p, true);
+    bool snowflake = p.features().snowflake_create;
+    if (!snowflake && p.is_kw(Keyword::ON) && p.word_is("CLUSTER", 1)) {
+        p.next();
+        p.next();
+        if (!p.is(TokenKind::String) && !p.is_word()) p.expected_here("identifier");
+        c.on_cluster = std::string(p.next().text);
+    }
     if (p.is(TokenKind::LParen) && !peek_subquery_start(p, 1)) {
         p.next();
         do {
             if (p.is(TokenKind::RParen)) break;
-            c.columns.push_back(parse_column_def(p));
+            if (at_table_constraint(p)) {
+                c.constraints.push_back(parse_table_constraint(p));
+                if (!p.is(TokenKind::Comma) && !p.is(TokenKind::RParen))
+                    p.expected_here("',' or ')' after column definition");
+            } else
+                c.columns.push_back(parse_column_def(p));
         } while (p.accept(TokenKind::Comma));
         p.expect(TokenKind::RParen, ")");
+    }
+    if (p.is_kw(Keyword::WITH) && p.is(TokenKind::LParen, 1)) {
+        // Snowflake's WITH here starts a tag or a policy, never options.
+        if (snowflake) {
+            p.next();
+            p.expected_here("one of AGGREGATION or TAG or ROW");
+        }
+        p.next();
+        c.with = parse_options_list(p);
     }
     for (;;) {
         if (p.features().copy_grants && p.is_kw(Keyword::COPY) && p.is_kw(Keyword::GRANTS, 1)) {
@@ -123,6 +209,11 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
             break;
         }
     }
+    if (p.is_kw(Keyword::ON) && p.word_is("COMMIT", 1)) {
+        p.next();
+        p.next();
+        c.on_commit = parse_on_commit(p);
+    }
     if (p.accept_kw(Keyword::AS)) {
         c.query = Box<Query>(parse_query(p));
     } else if (p.accept_kw(Keyword::LIKE)) {
@@ -138,12 +229,17 @@ CreateView parse_create_view(Parser& p, const StatementHead& head) {
     p.next();  // VIEW
     CreateView v;
     v.or_replace = head.or_replace;
+    v.or_alter = head.or_alter;
     v.secure = head.secure;
     v.materialized = head.materialized;
     v.modifiers = head.modifiers;
     v.if_not_exists = parse_if_not_exists(p);
     v.name = parse_object_name(p, true);
-    if (p.is(TokenKind::LParen)) v.columns = parse_paren_ident_list(p);
+    if (p.is(TokenKind::LParen)) v.columns = parse_view_columns(p);
+    if (p.is_kw(Keyword::WITH) && p.is(TokenKind::LParen, 1)) {
+        p.next();
+        v.with = parse_options_list(p);
+    }
     for (;;) {
         if (p.features().copy_grants && p.is_kw(Keyword::COPY) && p.is_kw(Keyword::GRANTS, 1)) {
             p.next();
@@ -155,6 +251,12 @@ CreateView parse_create_view(Parser& p, const StatementHead& head) {
         } else {
             break;
         }
+    }
+    if (p.features().view_comment && p.word_is("COMMENT")) {
+        p.next();
+        p.expect(TokenKind::Eq, "=");
+        if (!p.is(TokenKind::String)) p.expected_here("string literal");
+        v.comment = std::string(p.next().text);
     }
     p.expect_kw(Keyword::AS);
     v.query = Box<Query>(parse_query(p));

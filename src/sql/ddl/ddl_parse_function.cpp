@@ -24,6 +24,7 @@ CreateFunction parse_create_function(Parser& p, const StatementHead& head) {
     CreateFunction f;
     f.keyword = *word_of<FunctionKeyword>(p.next().text);
     f.or_replace = head.or_replace;
+    f.or_alter = head.or_alter;
     f.modifiers = head.modifiers;
     f.secure = head.secure;
     // DuckDB's macros (also written CREATE FUNCTION there) take untyped

@@ -4,6 +4,7 @@
 
 #include "sql/ddl/ddl_render.hpp"
 
+#include "sql/ddl/ddl_alter_render.hpp"
 #include "sql/expr/expr_render.hpp"
 #include "sql/query/query_render.hpp"
 
@@ -21,11 +22,26 @@ void write_options(Writer& w, const std::vector<SqlOption>& options) {
     w.o += ')';
 }
 
-// `CREATE [OR REPLACE] [modifiers] `
-void write_create(Writer& w, bool or_replace, const std::vector<CreateModifier>& modifiers) {
+void write_with(Writer& w, const std::vector<SqlOption>& options) {
+    w.o += " WITH (";
+    write_list(w, options);
+    w.o += ')';
+}
+
+void write(Writer& w, const ViewColumn& c) {
+    write(w, c.name);
+    if (c.comment) {
+        w.o += " COMMENT ";
+        w.o += *c.comment;
+    }
+}
+
+void write_create(Writer& w, bool or_replace, bool or_alter,
+                  const std::vector<CreateModifier>& modifiers) {
     std::string& o = w.o;
     o += "CREATE ";
     if (or_replace) o += "OR REPLACE ";
+    if (or_alter) o += "OR ALTER ";
     for (std::size_t k = 0; k < modifiers.size(); ++k) {
         o += text_of(modifiers[k]);
         o += ' ';
@@ -58,15 +74,22 @@ void write(Writer& w, const FunctionParam& p) {
 
 void write(Writer& w, const CreateTable& c) {
     std::string& o = w.o;
-    write_create(w, c.or_replace, c.modifiers);
+    write_create(w, c.or_replace, c.or_alter, c.modifiers);
     o += "TABLE ";
     if (c.if_not_exists) o += "IF NOT EXISTS ";
     write(w, c.name);
-    if (!c.columns.empty()) {
+    if (c.on_cluster) {
+        o += " ON CLUSTER ";
+        o += *c.on_cluster;
+    }
+    if (!c.columns.empty() || !c.constraints.empty()) {
         o += " (";
         write_list(w, c.columns);
+        if (!c.columns.empty() && !c.constraints.empty()) o += ", ";
+        write_list(w, c.constraints);
         o += ')';
     }
+    if (c.with) write_with(w, *c.with);
     if (c.copy_grants) o += " COPY GRANTS";
     if (!c.options.empty()) write_options(w, c.options);
     if (c.partition_by) {
@@ -78,6 +101,10 @@ void write(Writer& w, const CreateTable& c) {
         if (c.cluster_parens) o += '(';
         write_list(w, c.cluster_by);
         if (c.cluster_parens) o += ')';
+    }
+    if (c.on_commit != OnCommit::None) {
+        o += " ON COMMIT ";
+        o += text_of(c.on_commit);
     }
     if (c.like) {
         o += c.clone ? " CLONE " : " LIKE ";
@@ -91,7 +118,7 @@ void write(Writer& w, const CreateTable& c) {
 
 void write(Writer& w, const CreateView& v) {
     std::string& o = w.o;
-    write_create(w, v.or_replace, v.modifiers);
+    write_create(w, v.or_replace, v.or_alter, v.modifiers);
     if (v.secure) o += "SECURE ";
     if (v.materialized) o += "MATERIALIZED ";
     o += "VIEW ";
@@ -102,15 +129,20 @@ void write(Writer& w, const CreateView& v) {
         write_list(w, v.columns);
         o += ')';
     }
+    if (v.with) write_with(w, *v.with);
     if (v.copy_grants) o += " COPY GRANTS";
     if (!v.options.empty()) write_options(w, v.options);
+    if (v.comment) {
+        o += " COMMENT = ";
+        o += *v.comment;
+    }
     o += " AS ";
     write(w, *v.query);
 }
 
 void write(Writer& w, const CreateFunction& f) {
     std::string& o = w.o;
-    write_create(w, f.or_replace, f.modifiers);
+    write_create(w, f.or_replace, f.or_alter, f.modifiers);
     if (f.secure) o += "SECURE ";
     o += text_of(f.keyword);
     o += ' ';

@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "sql/box.hpp"
+#include "sql/ddl/ddl_create_tree.hpp"
 #include "sql/expr/expr_tree.hpp"
 #include "sql/members.hpp"
 #include "sql/query/query_tree.hpp"
 #include "sql/words.hpp"
 
 namespace quarn::sql {
-
-// The words between CREATE [OR REPLACE] and the object kind, in the order
-// written (`CREATE LOCAL TEMPORARY TABLE`).
-enum class CreateModifier : std::uint8_t { Temporary, Temp, Transient, Volatile, Local, Global };
-template <>
-struct Words<CreateModifier> {
-    static constexpr std::string_view text[] = {"TEMPORARY", "TEMP",  "TRANSIENT",
-                                                "VOLATILE",  "LOCAL", "GLOBAL"};
-};
 
 struct ColumnDef {
     Ident name;
@@ -33,40 +25,91 @@ struct ColumnDef {
     bool operator==(const ColumnDef&) const = default;
 };
 
+// A table constraint, an element of CREATE TABLE or added by ALTER TABLE ...
+// ADD [CONSTRAINT name] ...:
+// `PRIMARY KEY (a)`, `UNIQUE (a)`, `FOREIGN KEY (a) REFERENCES t (b)`,
+// `CHECK (expr)`; what follows the column lists (ON DELETE ..., NOT ENFORCED,
+// ...) is kept as normalised words.
+enum class ConstraintKind : std::uint8_t { PrimaryKey, Unique, ForeignKey, Check };
+template <>
+struct Words<ConstraintKind> {
+    static constexpr std::string_view text[] = {"PRIMARY KEY", "UNIQUE", "FOREIGN KEY", "CHECK"};
+};
+struct TableConstraint {
+    std::optional<Ident> name;  // CONSTRAINT name
+    ConstraintKind kind = ConstraintKind::PrimaryKey;
+    std::optional<Ident> index_name;  // UNIQUE ix (...)
+    std::vector<Expr> columns;
+    // Per key column of PRIMARY KEY / UNIQUE: its operator class and ordering as
+    // written after it ("" when none).
+    std::vector<std::string> column_options;
+    std::optional<ObjectName> references;  // FOREIGN KEY ... REFERENCES t
+    std::vector<Ident> referenced_columns;
+    Box<Expr> check;                     // CHECK (expr)
+    std::vector<Ident> characteristics;  // the words after it, as written
+    QUARN_SQL_MEMBERS(name, kind, index_name, columns, column_options, references,
+                      referenced_columns, check, characteristics)
+    bool operator==(const TableConstraint&) const = default;
+};
+
+// What a temporary table does at COMMIT.
+enum class OnCommit : std::uint8_t { None, DeleteRows, PreserveRows, Drop };
+template <>
+struct Words<OnCommit> {
+    static constexpr std::string_view text[] = {"", "DELETE ROWS", "PRESERVE ROWS", "DROP"};
+};
+
 struct CreateTable {
     bool or_replace = false;
+    bool or_alter = false;
     std::vector<CreateModifier> modifiers;
     bool if_not_exists = false;
     ObjectName name;
+    std::optional<std::string> on_cluster;  // ON CLUSTER name, as written
     std::vector<ColumnDef> columns;
+    std::vector<TableConstraint> constraints;    // written after the columns
+    std::optional<std::vector<SqlOption>> with;  // WITH (name = value, ...)
     bool copy_grants = false;
     std::vector<SqlOption> options;  // OPTIONS (...)
     Box<Expr> partition_by;
     bool cluster_parens = false;
     std::vector<Expr> cluster_by;
+    OnCommit on_commit = OnCommit::None;
     Box<Query> query;                // AS query
     std::optional<ObjectName> like;  // LIKE other / CLONE other
     bool clone = false;
     const ObjectName* relation() const { return &name; }
-    QUARN_SQL_MEMBERS(or_replace, modifiers, if_not_exists, name, columns, copy_grants, options,
-                      partition_by, cluster_parens, cluster_by, query, like, clone)
+    QUARN_SQL_MEMBERS(or_replace, or_alter, modifiers, if_not_exists, name, on_cluster, columns,
+                      constraints, with, copy_grants, options, on_commit, partition_by,
+                      cluster_parens, cluster_by, query, like, clone)
     bool operator==(const CreateTable&) const = default;
+};
+
+// A column of a view's column list: `name [COMMENT 'text']`.
+struct ViewColumn {
+    Ident name;
+    std::optional<std::string> comment;  // the string literal, as written
+    QUARN_SQL_MEMBERS(name, comment)
+    bool operator==(const ViewColumn&) const = default;
 };
 
 struct CreateView {
     bool or_replace = false;
+    bool or_alter = false;
     bool secure = false;
     bool materialized = false;
     std::vector<CreateModifier> modifiers;
     bool if_not_exists = false;
     ObjectName name;
-    std::vector<Ident> columns;
+    std::vector<ViewColumn> columns;
+    std::optional<std::vector<SqlOption>> with;  // WITH (name = value, ...)
     bool copy_grants = false;
     std::vector<SqlOption> options;
+    std::optional<std::string> comment;  // COMMENT = 'text', the literal as written
     Box<Query> query;
     const ObjectName* relation() const { return &name; }
-    QUARN_SQL_MEMBERS(or_replace, secure, materialized, modifiers, if_not_exists, name, columns,
-                      copy_grants, options, query)
+    QUARN_SQL_MEMBERS(or_replace, or_alter, secure, materialized, modifiers, if_not_exists, name,
+                      columns, with, copy_grants, options, comment, query)
     bool operator==(const CreateView&) const = default;
 };
 
@@ -118,6 +161,7 @@ struct Words<FunctionCharacteristic> {
 struct CreateFunction {
     FunctionKeyword keyword = FunctionKeyword::Function;
     bool or_replace = false;
+    bool or_alter = false;
     std::vector<CreateModifier> modifiers;
     bool secure = false;
     bool if_not_exists = false;
@@ -131,13 +175,14 @@ struct CreateFunction {
     bool return_keyword = false;        // body written `RETURN expr`, not `AS expr`
     Box<Expr> body;                     // `AS (x + 1)`, `AS 'js code'`, macro expression
     Box<Query> table_body;              // macro `AS TABLE query`
-    QUARN_SQL_MEMBERS(keyword, or_replace, modifiers, secure, if_not_exists, name, params, returns,
-                      language, characteristics, properties, options, return_keyword, body,
+    QUARN_SQL_MEMBERS(keyword, or_replace, or_alter, modifiers, secure, if_not_exists, name, params,
+                      returns, language, characteristics, properties, options, return_keyword, body,
                       table_body)
     bool operator==(const CreateFunction&) const = default;
 };
 
 // The statements of this family, as kinds of Statement (tree.hpp).
-using DdlStatements = KindList<CreateTable, CreateView, CreateFunction>;
+using DdlStatements = KindList<CreateTable, CreateView, CreateFunction, CreateSchema,
+                               CreateDatabase, CreateRole, CreateUser, CreateIndex, CreateType>;
 
 }  // namespace quarn::sql

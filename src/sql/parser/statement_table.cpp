@@ -59,6 +59,25 @@ bool macro_not_materialized(const Parser& p, const StatementHead& head) {
     return p.features().macros && !head.materialized;
 }
 bool alter_session(const Parser& p, const StatementHead&) { return p.features().alter_session; }
+// Most object kinds cannot be replaced: CREATE OR REPLACE before them is an
+// unknown statement (create_unknown_kind).
+bool not_or_replace(const Parser&, const StatementHead& head) { return !head.or_replace; }
+bool unique_index(const Parser& p, const StatementHead& head) {
+    return !head.or_replace && p.word_is("INDEX", 1);
+}
+bool database_may_replace(const Parser& p, const StatementHead& head) {
+    return !head.or_replace || p.features().snowflake_create;
+}
+
+// CREATE followed by an object kind no row reads. The kinds only some
+// dialects read (FUNCTION, MACRO, TRIGGER) are unknown kinds even after OR
+// REPLACE.
+Statement create_unknown_kind(Parser& p, const StatementHead& head) {
+    if (head.or_replace && !p.word_is("FUNCTION") && !p.word_is("MACRO") && !p.word_is("TRIGGER"))
+        p.expected_here(
+            "[EXTERNAL] TABLE or [MATERIALIZED] VIEW or FUNCTION after CREATE OR REPLACE");
+    p.expected_here("an object type after CREATE");
+}
 bool snowflake_table_kind(const Parser& p, const StatementHead&) {
     return p.features().snowflake_alter_table && p.word_is("TABLE", 1);
 }
@@ -85,6 +104,13 @@ constexpr StatementRow kStatements[] = {
     {"CREATE", "VIEW", statement<parse_create_view>},
     {"CREATE", "FUNCTION", statement<parse_create_function>, not_materialized},
     {"CREATE", "MACRO", statement<parse_create_function>, macro_not_materialized},
+    {"CREATE", "SCHEMA", statement<parse_create_schema>, not_or_replace},
+    {"CREATE", "DATABASE", statement<parse_create_database>, database_may_replace},
+    {"CREATE", "ROLE", statement<parse_create_role>, not_or_replace},
+    {"CREATE", "USER", statement<parse_create_user>},
+    {"CREATE", "INDEX", statement<parse_create_index>, not_or_replace},
+    {"CREATE", "UNIQUE", statement<parse_create_index>, unique_index},
+    {"CREATE", "TYPE", statement<parse_create_type>, not_or_replace},
     // Changing and removing objects (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp).
     {"ALTER", "TABLE", statement<parse_alter_table>},
     {"ALTER", "ICEBERG", statement<parse_alter_table>},
@@ -134,7 +160,7 @@ struct ObjectKindRule {
 };
 
 constexpr ObjectKindRule kObjectKinds[] = {
-    {"CREATE", parse_create_head, "an object type after CREATE", nullptr},
+    {"CREATE", parse_create_head, "", create_unknown_kind},
     {"ALTER", nullptr,
      "one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or SCHEMA "
      "or USER or OPERATOR",

@@ -15,8 +15,10 @@ namespace quarn::sql::detail {
 struct StatementHead {
     SourcePos pos;  // the statement's first token
     // After CREATE, what stood before the object kind:
-    // CREATE [OR REPLACE] [TEMP|TEMPORARY|TRANSIENT|...] [SECURE] [MATERIALIZED] <kind>.
+    // CREATE [OR REPLACE] [OR ALTER] [LOCAL|GLOBAL] [TRANSIENT] [TEMP|TEMPORARY] [SECURE]
+    // [MATERIALIZED] <kind>.
     bool or_replace = false;
+    bool or_alter = false;
     std::vector<CreateModifier> modifiers;
     bool secure = false;
     bool materialized = false;

@@ -431,15 +431,17 @@ const ErrorRow kErrors[] = {
     {ALL, "TABLE 1", "Expected: an SQL statement, found: TABLE at Line: 1, Column: 1"},
     {G | B | S, "PIVOT sales ON m USING sum(a)",
      "Expected: an SQL statement, found: PIVOT at Line: 1, Column: 1"},
+    // SECURE belongs to views (and functions not replaced), MATERIALIZED to
+    // views: before another word SECURE is itself the unknown object kind.
     {ALL, "CREATE OR REPLACE TEMP SECURE INDEX i ON t (a)",
-     "Expected: an object type after CREATE, found: INDEX at Line: 1, Column: 31"},
+     "Expected: [EXTERNAL] TABLE or [MATERIALIZED] VIEW or FUNCTION after CREATE OR REPLACE, "
+     "found: SECURE at Line: 1, Column: 24"},
     {ALL, "CREATE MATERIALIZED FUNCTION f(x INT) AS x",
-     "Expected: an object type after CREATE, found: FUNCTION at Line: 1, Column: 21"},
+     "Expected: VIEW, found: FUNCTION at Line: 1, Column: 21"},
     {ALL, "CREATE MATERIALIZED TABLE t (a INT)",
-     "Expected: an object type after CREATE, found: t at Line: 1, Column: 27"},
-    // No table is secure: TABLE is not taken back as a view's word.
+     "Expected: VIEW, found: TABLE at Line: 1, Column: 21"},
     {ALL, "CREATE SECURE TABLE VIEW v AS SELECT 1",
-     "Expected: an object type after CREATE, found: VIEW at Line: 1, Column: 21"},
+     "Expected: an object type after CREATE, found: SECURE at Line: 1, Column: 8"},
     {ALL, "DROP MATERIALIZED TABLE t",
      "Expected: CONNECTOR, DATABASE, EXTENSION, FUNCTION, INDEX, OPERATOR, POLICY, PROCEDURE, "
      "ROLE, SCHEMA, SECRET, SEQUENCE, STAGE, TABLE, TRIGGER, TYPE, VIEW, MATERIALIZED VIEW or USER "
