@@ -20,7 +20,12 @@ constexpr DialectFeatures kGeneric{
     .postfix_null_tests = false, .declare_variables = false,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .semi_structured_paths = false, .expression_wildcards = false,
+    .at_sign_names = true, .connect_by_root = false,
+    .equals_named_args = false, .assign_named_args = true,
+    .struct_constructor = true,
+    .order_by_all = false, .user_names = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -35,7 +40,12 @@ constexpr DialectFeatures kDuckDb{
     .postfix_null_tests = true, .declare_variables = false,
     .adjacent_string_concat = true,
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .semi_structured_paths = false, .expression_wildcards = false,
+    .at_sign_names = false, .connect_by_root = false,
+    .equals_named_args = true, .assign_named_args = true,
+    .struct_constructor = false,
+    .order_by_all = true, .user_names = true};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -50,7 +60,12 @@ constexpr DialectFeatures kBigQuery{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
-    .interval_requires_unit = true};
+    .interval_requires_unit = true,
+    .semi_structured_paths = false, .expression_wildcards = true,
+    .at_sign_names = true, .connect_by_root = false,
+    .equals_named_args = false, .assign_named_args = false,
+    .struct_constructor = true,
+    .order_by_all = false, .user_names = true};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -65,7 +80,12 @@ constexpr DialectFeatures kSnowflake{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .semi_structured_paths = true, .expression_wildcards = true,
+    .at_sign_names = false, .connect_by_root = true,
+    .equals_named_args = false, .assign_named_args = false,
+    .struct_constructor = false,
+    .order_by_all = false, .user_names = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

@@ -51,6 +51,21 @@ struct DialectFeatures {
     bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
+    // Column facts: where names, paths and wildcards are read differently.
+    bool semi_structured_paths;  // every `[` and `:` starts a path: v[0].a, v:a (Snowflake)
+    bool expression_wildcards;   // f(x).*, (a - b).* as SELECT items (BigQuery, Snowflake)
+    bool at_sign_names;          // @name, @@name are names, not placeholders; elsewhere @@ is
+                                 // always an operator (generic, BigQuery)
+    bool connect_by_root;        // SELECT CONNECT_BY_ROOT expr (Snowflake)
+    bool equals_named_args;      // f(name = value) names an argument (DuckDB)
+    bool assign_named_args;      // f(name := value) names an argument (generic, DuckDB); else
+                                 // it is an assignment whose name is a column
+    bool struct_constructor;     // STRUCT(1 AS a), STRUCT<a INT>(1); else STRUCT(..) is a call
+                                 // (generic, BigQuery)
+    bool order_by_all;           // ORDER BY ALL orders by every column; else ALL is a column
+                                 // (DuckDB)
+    bool user_names;             // CURRENT_USER, SESSION_USER without parentheses are names,
+                                 // not calls (DuckDB, BigQuery, Snowflake)
 };
 
 const DialectFeatures& features(Dialect d);

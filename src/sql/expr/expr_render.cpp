@@ -190,21 +190,48 @@ void write(Writer& w, const Cast& c) {
     o += ')';
 }
 
-void write(Writer& w, const Subscript& s) {
+void write(Writer& w, const Access& a) {
     std::string& o = w.o;
-    write(w, *s.expr);
+    if (a.kind == AccessKind::Field) {
+        keep_period_apart(w);
+        o += '.';
+        write(w, *a.value);
+        return;
+    }
     o += '[';
-    if (s.index) write(w, *s.index);
-    if (s.slice) {
+    if (a.value) write(w, *a.value);
+    if (a.kind == AccessKind::Slice) {
         o += ':';
-        if (s.upper) write(w, *s.upper);
-        if (s.stride) {
+        if (a.upper) write(w, *a.upper);
+        if (a.stride) {
             // "[1: :3]": two adjacent colons would read as "::".
-            o += s.upper ? ":" : " :";
-            write(w, *s.stride);
+            o += a.upper ? ":" : " :";
+            write(w, *a.stride);
         }
     }
     o += ']';
+}
+
+void write(Writer& w, const JsonPath& j) {
+    std::string& o = w.o;
+    write(w, *j.expr);
+    for (std::size_t k = 0; k < j.path.size(); ++k) {
+        const PathStep& step = j.path[k];
+        if (step.bracket) {
+            o += '[';
+            write(w, *step.index);
+            o += ']';
+            continue;
+        }
+        if (k > 0) {
+            o += '.';
+        } else {
+            o += ':';
+            // "NOT: e", not "NOT:e", the keyword applied to the placeholder ":e".
+            if (const Ident* base = j.expr->as<Ident>(); base && reads_as_keyword(*base)) o += ' ';
+        }
+        o += step.key;
+    }
 }
 
 void write(Writer& w, const Like& l) {
@@ -245,10 +272,14 @@ void write_inner(Writer& w, const Expr& e) {
                            case UnaryOperator::BitwiseNot:
                                o += '~';
                                break;
+                           case UnaryOperator::ConnectByRoot:
+                               o += "CONNECT_BY_ROOT ";
+                               break;
                        }
                        std::size_t at = o.size();
                        write(w, *u.expr);
-                       if (u.op != UnaryOperator::Not) keep_operator_apart(w, at);
+                       if (u.op != UnaryOperator::Not && u.op != UnaryOperator::ConnectByRoot)
+                           keep_operator_apart(w, at);
                    },
                    [&](const BinaryOp& b) {
                        write(w, *b.left);
@@ -352,14 +383,11 @@ void write_inner(Writer& w, const Expr& e) {
                        o += " AT TIME ZONE ";
                        write(w, *a.zone);
                    },
-                   [&](const Subscript& s) { write(w, s); },
-                   [&](const JsonPath& j) {
-                       write(w, *j.expr);
-                       o += ':';
-                       if (const Ident* base = j.expr->as<Ident>(); base && reads_as_keyword(*base))
-                           o += ' ';
-                       o += j.path;
+                   [&](const CompoundAccess& c) {
+                       write(w, *c.root);
+                       for (const Access& a : c.chain) write(w, a);
                    },
+                   [&](const JsonPath& j) { write(w, j); },
                    [&](const Box<Lambda>& l) { write(w, *l); },
                    [&](const Wildcard& wc) {
                        if (!wc.qualifier.parts.empty()) {
@@ -406,15 +434,6 @@ void write_inner(Writer& w, const Expr& e) {
                        }
                    },
                    [&](const Box<Function>& f) { write(w, *f); },
-                   [&](const Box<FieldAccess>& f) {
-                       write(w, *f->expr);
-                       // "52 .a" must not become "52.a", a number followed by a name.
-                       if (f->expr->is_numeric_literal()) o += ' ';
-                       for (const auto& field : f->fields) {
-                           o += '.';
-                           write(w, field);
-                       }
-                   },
                    [&](const Box<StructLiteral>& s) {
                        o += "STRUCT";
                        if (!s->field_types.empty()) {
