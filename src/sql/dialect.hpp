@@ -51,6 +51,17 @@ struct DialectFeatures {
     bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
+    // ALTER, DROP and their kin (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp):
+    bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., (DuckDB)
+    bool drop_temporary;         // DROP TEMPORARY TABLE|VIEW|SECRET (generic, DuckDB)
+    bool persistent_secrets;     // DROP PERSISTENT SECRET (DuckDB)
+    bool drop_trigger;           // DROP TRIGGER tr [ON t] (generic)
+    bool comment_on;             // COMMENT ON kind name IS '...' (generic, Snowflake)
+    bool mysql_column_forms;     // ADD COLUMN ... FIRST|AFTER c, UNIQUE KEY (...) (generic)
+    bool postgres_table_forms;   // ALTER TABLE ... OWNER TO, TRUNCATE ... RESTART IDENTITY
+                                 // CASCADE (generic)
+    bool snowflake_alter_table;  // DROP COLUMN a, b; no IF NOT EXISTS in ADD COLUMN;
+                                 // ALTER DYNAMIC|EXTERNAL TABLE (Snowflake)
     // Column facts: where names, paths and wildcards are read differently.
     bool semi_structured_paths;  // every `[` and `:` starts a path: v[0].a, v:a (Snowflake)
     bool expression_wildcards;   // f(x).*, (a - b).* as SELECT items (BigQuery, Snowflake)
