@@ -260,7 +260,7 @@ REASONS = [
 ]
 
 EMPTY_RESULTS = [
-    case("SELECT a, b FROM t ORDER BY ALL LIMIT 5", EMPTY, id="order-by-all"),
+    case("SELECT a, b FROM t ORDER BY ALL LIMIT 5", EMPTY, dialect="duckdb", id="order-by-all"),
     case("SELECT a, b FROM t ORDER BY a; SELECT 1", EMPTY, id="two-statements"),
     case("SELECT a, b FROM t LIMIT 5", EMPTY, id="no-order-by"),
     case("SELECT a, b FROM t ORDER BY", EMPTY, id="does-not-parse"),

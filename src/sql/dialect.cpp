@@ -31,8 +31,12 @@ constexpr DialectFeatures kGeneric{
     .custom_datetime_fields = true, .week_weekday_field = true,
     .string_datetime_field = true,
     .any_value_having = true,
-    .colon_paths_any_key = false,
-    .snowflake_create = false, .view_comment = true};
+    .snowflake_create = false, .view_comment = true,
+    .semi_structured_paths = false, .expression_wildcards = false,
+    .at_sign_names = true, .connect_by_root = false,
+    .equals_named_args = false, .assign_named_args = true,
+    .struct_constructor = true,
+    .order_by_all = false, .user_names = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -58,8 +62,12 @@ constexpr DialectFeatures kDuckDb{
     .custom_datetime_fields = false, .week_weekday_field = false,
     .string_datetime_field = true,
     .any_value_having = false,
-    .colon_paths_any_key = false,
-    .snowflake_create = false, .view_comment = false};
+    .snowflake_create = false, .view_comment = false,
+    .semi_structured_paths = false, .expression_wildcards = false,
+    .at_sign_names = false, .connect_by_root = false,
+    .equals_named_args = true, .assign_named_args = true,
+    .struct_constructor = false,
+    .order_by_all = true, .user_names = true};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -85,8 +93,12 @@ constexpr DialectFeatures kBigQuery{
     .custom_datetime_fields = false, .week_weekday_field = true,
     .string_datetime_field = false,
     .any_value_having = true,
-    .colon_paths_any_key = false,
-    .snowflake_create = false, .view_comment = false};
+    .snowflake_create = false, .view_comment = false,
+    .semi_structured_paths = false, .expression_wildcards = true,
+    .at_sign_names = true, .connect_by_root = false,
+    .equals_named_args = false, .assign_named_args = false,
+    .struct_constructor = true,
+    .order_by_all = false, .user_names = true};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -112,8 +124,12 @@ constexpr DialectFeatures kSnowflake{
     .custom_datetime_fields = true, .week_weekday_field = false,
     .string_datetime_field = true,
     .any_value_having = false,
-    .colon_paths_any_key = true,
-    .snowflake_create = true, .view_comment = true};
+    .snowflake_create = true, .view_comment = true,
+    .semi_structured_paths = true, .expression_wildcards = true,
+    .at_sign_names = false, .connect_by_root = true,
+    .equals_named_args = false, .assign_named_args = false,
+    .struct_constructor = false,
+    .order_by_all = false, .user_names = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

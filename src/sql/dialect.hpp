@@ -81,12 +81,26 @@ struct DialectFeatures {
     bool week_weekday_field;      // WEEK(MONDAY) (generic, BigQuery)
     bool string_datetime_field;   // EXTRACT('day' FROM x) (all but BigQuery)
     bool any_value_having;        // any_value(x HAVING MAX y) (generic, BigQuery)
-    bool colon_paths_any_key;     // `x:` always starts a path, whatever follows (Snowflake)
     // Snowflake's CREATE: [LOCAL|GLOBAL] [TEMP|TEMPORARY|VOLATILE|TRANSIENT] before TABLE,
     // STAGE or DATABASE only (one word of the second set), CREATE OR REPLACE DATABASE with
     // properties instead of locations, tables without ON CLUSTER and WITH (...)
     bool snowflake_create;
     bool view_comment;  // CREATE VIEW v COMMENT = 'text' AS ... (generic, Snowflake)
+    // Column facts: where names, paths and wildcards are read differently.
+    bool semi_structured_paths;  // every `[` and `:` starts a path: v[0].a, v:a (Snowflake)
+    bool expression_wildcards;   // f(x).*, (a - b).* as SELECT items (BigQuery, Snowflake)
+    bool at_sign_names;          // @name, @@name are names, not placeholders; elsewhere @@ is
+                                 // always an operator (generic, BigQuery)
+    bool connect_by_root;        // SELECT CONNECT_BY_ROOT expr (Snowflake)
+    bool equals_named_args;      // f(name = value) names an argument (DuckDB)
+    bool assign_named_args;      // f(name := value) names an argument (generic, DuckDB); else
+                                 // it is an assignment whose name is a column
+    bool struct_constructor;     // STRUCT(1 AS a), STRUCT<a INT>(1); else STRUCT(..) is a call
+                                 // (generic, BigQuery)
+    bool order_by_all;           // ORDER BY ALL orders by every column; else ALL is a column
+                                 // (DuckDB)
+    bool user_names;             // CURRENT_USER, SESSION_USER without parentheses are names,
+                                 // not calls (DuckDB, BigQuery, Snowflake)
 };
 
 const DialectFeatures& features(Dialect d);

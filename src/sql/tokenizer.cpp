@@ -610,7 +610,8 @@ class Tokenizer {
                 if (c1 == '>') return simple(TokenKind::AtGt, 2);
                 if (c1 == '?') return simple(TokenKind::AtQuestion, 2);
                 if (c1 == '@') {
-                    if (is_ident_start(at(i_ + 2))) {
+                    // Where @@name is not a name, `@@` is the operator before a name.
+                    if (f_.at_sign_names && is_ident_start(at(i_ + 2))) {
                         std::size_t j = i_ + 2;
                         while (is_ident_part(at(j))) ++j;
                         emit(TokenKind::Placeholder, j, false);

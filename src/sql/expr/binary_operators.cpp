@@ -64,6 +64,8 @@ constexpr BinaryOperatorRow kRows[] = {
     {O::NotLikeMatch, K::BangDoubleTilde, "!~~", kPrecEq},
     {O::NotILikeMatch, K::BangDoubleTildeStar, "!~~*", kPrecEq},
     {O::Overlaps, K::Word, "OVERLAPS", kPrecBetween},
+    // Built only by function arguments, never read as an infix operator.
+    {O::Assignment, K::Other, ":=", kPrecEq},
 };
 
 constexpr bool rows_in_operator_order() {
@@ -81,7 +83,8 @@ constexpr std::array<std::size_t, kTokenKinds> kRowOfToken = [] {
     std::array<std::size_t, kTokenKinds> by_token{};
     for (auto& r : by_token) r = kNoRow;
     for (std::size_t i = 0; i < std::size(kRows); ++i)
-        if (kRows[i].token != TokenKind::Word)
+        if (kRows[i].token != TokenKind::Word && kRows[i].token != TokenKind::Placeholder &&
+            kRows[i].token != TokenKind::Other)
             by_token[static_cast<std::size_t>(kRows[i].token)] = i;
     return by_token;
 }();

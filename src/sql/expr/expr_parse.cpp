@@ -1,6 +1,6 @@
 // Expressions: precedence climbing over the infix and postfix operators (the
-// binary operators from their table, IS, IN, BETWEEN, LIKE and friends, ::,
-// subscripts and slices, Snowflake paths, field access). Left-associative
+// binary operators from their table, IS, IN, BETWEEN, LIKE and friends, ::;
+// subscripts, fields and paths in expr_parse_access.cpp). Left-associative
 // chains are built in the loop, so a flat chain of any length never nests the
 // parser. Tests: tests/cpp/sql/parser_test.cpp.
 
@@ -16,7 +16,7 @@ namespace quarn::sql::detail {
 
 namespace {
 
-int next_precedence(const Parser& p) {
+int next_precedence(const Parser& p, const Expr& left) {
     if (p.at_eof()) return 0;
     const Token& t = p.peek();
     switch (t.kind) {
@@ -77,16 +77,9 @@ int next_precedence(const Parser& p) {
         case TokenKind::LBracket:
             return kPrecDoubleColon;
         case TokenKind::Colon:
-            if (p.ends_expression(ExpressionEnd::Colon)) return 0;
-            // `x:key`; where paths are not the dialect's own, a number or a
-            // string after the colon ends the expression instead.
-            if (!p.features().colon_paths_any_key &&
-                (p.is(TokenKind::Number, 1) ||
-                 (p.is(TokenKind::String, 1) && p.peek(1).text[0] != '"')))
-                return 0;
-            return kPrecDoubleColon;
+            return colon_starts_path(p) ? kPrecDoubleColon : 0;
         case TokenKind::Period:
-            return kPrecPeriod;
+            return period_continues(p, left) ? kPrecPeriod : 0;
         default:
             break;
     }
@@ -284,72 +277,6 @@ Expr parse_word_infix(Parser& p, Expr left) {
                      pos);
 }
 
-// `expr[index]`, `expr[lo:hi:step]`
-Expr parse_subscript(Parser& p, Expr left) {
-    SourcePos pos = left.pos;
-    p.next();  // [
-    Subscript s;
-    s.expr = Box<Expr>(std::move(left));
-    {
-        auto colon_ends = p.end_expressions_at(ExpressionEnd::Colon);
-        if (!p.is(TokenKind::Colon)) s.index = Box<Expr>(parse_expr(p));
-        if (p.accept(TokenKind::Colon)) {
-            s.slice = true;
-            if (!p.is(TokenKind::RBracket) && !p.is(TokenKind::Colon))
-                s.upper = Box<Expr>(parse_expr(p));
-            if (p.accept(TokenKind::Colon) && !p.is(TokenKind::RBracket))
-                s.stride = Box<Expr>(parse_expr(p));
-        }
-    }
-    p.expect(TokenKind::RBracket, "]");
-    return make_expr(std::move(s), pos);
-}
-
-// Snowflake's semi-structured path: expr:key.key[0]...
-Expr parse_path(Parser& p, Expr left) {
-    SourcePos pos = left.pos;
-    p.next();  // :
-    std::string path;
-    const Token& k = p.peek();
-    // A key is a name or a quoted name; a number would glue to a following
-    // ".field" when rendered.
-    if (!p.at_eof() &&
-        (k.kind == TokenKind::Word || (k.kind == TokenKind::String && k.text[0] == '"'))) {
-        path.append(k.text);
-        p.next();
-    } else {
-        p.expected_here("variant object key name");
-    }
-    for (;;) {
-        if (p.is(TokenKind::Period) && p.is_word(1)) {
-            p.next();
-            path += '.';
-            path.append(p.next().text);
-        } else if (p.is(TokenKind::LBracket)) {
-            // The index as its tokens, one space where the source had white
-            // space or comments between them and none where it had none: a
-            // space inside ":name" would change how it reads.
-            std::size_t first = p.position() + 1;
-            p.next();
-            {
-                auto colon_ends = p.end_expressions_at(ExpressionEnd::Colon);
-                parse_expr(p);
-            }
-            std::size_t last = p.position();
-            p.expect(TokenKind::RBracket, "]");
-            path += '[';
-            for (std::size_t i = first; i < last; ++i) {
-                if (i > first && p.token_at(i).begin > p.token_at(i - 1).end) path += ' ';
-                path.append(p.token_at(i).text);
-            }
-            path += ']';
-        } else {
-            break;
-        }
-    }
-    return make_expr(JsonPath{Box<Expr>(std::move(left)), std::move(path)}, pos);
-}
-
 Expr parse_infix(Parser& p, Expr left, int precedence) {
     SourcePos pos = left.pos;
     const Token& t = p.peek();
@@ -378,20 +305,11 @@ Expr parse_infix(Parser& p, Expr left, int precedence) {
                              pos);
         }
         case TokenKind::LBracket:
-            return parse_subscript(p, std::move(left));
+            return parse_bracket_access(p, std::move(left));
         case TokenKind::Colon:
             return parse_path(p, std::move(left));
-        case TokenKind::Period: {
-            p.next();
-            FieldAccess fa;
-            if (FieldAccess* inner = left.as<FieldAccess>()) {
-                fa = std::move(*inner);
-            } else {
-                fa.expr = Box<Expr>(std::move(left));
-            }
-            fa.fields.push_back(parse_identifier(p));
-            return make_expr(std::move(fa), pos);
-        }
+        case TokenKind::Period:
+            return parse_field_access(p, std::move(left));
         default:
             break;
     }
@@ -417,7 +335,7 @@ Expr parse_subexpr(Parser& p, int precedence) {
         Parser::DepthGuard guard(p);
         Expr e = parse_prefix(p);
         for (;;) {
-            int next = next_precedence(p);
+            int next = next_precedence(p, e);
             if (next <= precedence) break;
             e = parse_infix(p, std::move(e), next);
         }

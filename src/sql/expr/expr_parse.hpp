@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the productions of expressions, names and data types, for the
 // other families' productions. Names and types: name_parse.cpp; precedence
-// climbing and infix operators: expr_parse.cpp; prefix forms: expr_parse_prefix.cpp;
+// climbing and infix operators: expr_parse.cpp; fields, subscripts and paths:
+// expr_parse_access.cpp; prefix forms: expr_parse_prefix.cpp;
 // function calls, windows, ORDER BY items and wildcard options:
 // expr_parse_function.cpp.
 
@@ -40,12 +41,23 @@ Expr parse_prefix(Parser& p);
 // A lambda (`x -> ...`, `x NUMBER -> ...`) where one may stand, else an expression.
 Expr parse_lambda_or_expr(Parser& p);
 
+// ---- what is read from a value after it (expr_parse_access.cpp)
+// Whether the `:` next starts a path (else it ends the expression).
+bool colon_starts_path(const Parser& p);
+// Whether the `.` next continues `left` (else it ends the expression).
+bool period_continues(const Parser& p, const Expr& left);
+Expr parse_bracket_access(Parser& p, Expr left);  // at `[`
+Expr parse_field_access(Parser& p, Expr left);    // at `.`
+Expr parse_path(Parser& p, Expr left);            // at `:`
+
 // ---- function calls, windows, ORDER BY items, wildcard options
 Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos);
 // The inside of a call's parentheses: DISTINCT / ALL, the arguments and the
 // clauses after them.
 void parse_function_arguments(Parser& p, Function& f);
 FunctionArg parse_function_arg(Parser& p);
+// `name . name . *` next: the index of the `*`, else 0.
+std::size_t qualified_wildcard_ahead(const Parser& p);
 std::vector<FunctionArg> parse_table_function_args(Parser& p);
 WindowSpec parse_window_spec_body(Parser& p);
 std::vector<OrderByItem> parse_order_by_items(Parser& p);

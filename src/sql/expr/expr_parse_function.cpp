@@ -53,14 +53,30 @@ Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos) {
 
 FunctionArg parse_function_arg(Parser& p) {
     FunctionArg a;
+    // `name := value` where `:=` is not a named argument: an assignment, whose
+    // name is a column like any other operand.
+    if (p.is_word() && p.is(TokenKind::Assign, 1) && !p.features().assign_named_args) {
+        SourcePos pos = p.pos_here();
+        Expr name = make_expr(ident_of(p.next()), pos);
+        p.next();
+        a.value = make_expr(BinaryOp{Box<Expr>(std::move(name)), BinaryOperator::Assignment,
+                                     Box<Expr>(parse_expr(p))},
+                            pos);
+        return a;
+    }
+    bool named_by_equals = p.features().equals_named_args && p.is(TokenKind::Eq, 1);
     if ((p.is_word() || (p.is(TokenKind::String) && string_as_name(p, p.peek()))) &&
-        (p.is(TokenKind::FatArrow, 1) || p.is(TokenKind::Assign, 1))) {
+        (p.is(TokenKind::FatArrow, 1) || p.is(TokenKind::Assign, 1) ||
+         (named_by_equals && p.is_word()))) {
         const Token& n = p.next();
         if (n.kind == TokenKind::String)
             a.name = Ident{n.value(), '\'', SourcePos{n.start.line, n.start.column}};
         else
             a.name = ident_of(n);
-        a.op = p.next().kind == TokenKind::FatArrow ? ArgOperator::FatArrow : ArgOperator::Assign;
+        TokenKind op = p.next().kind;
+        a.op = op == TokenKind::FatArrow ? ArgOperator::FatArrow
+               : op == TokenKind::Assign ? ArgOperator::Assign
+                                         : ArgOperator::Equals;
     }
     if (p.is(TokenKind::Star)) {
         SourcePos pos = p.pos_here();
@@ -70,8 +86,23 @@ FunctionArg parse_function_arg(Parser& p) {
         a.value = make_expr(std::move(w), pos);
         return a;
     }
+    // `t.*`, `s.t.*`: a qualified wildcard stands only as a whole argument.
+    if (std::size_t k = qualified_wildcard_ahead(p)) {
+        SourcePos pos = p.pos_here();
+        Wildcard w;
+        for (std::size_t j = 0; j < k; j += 2) w.qualifier.parts.push_back(ident_of(p.peek(j)));
+        for (std::size_t j = 0; j <= k; ++j) p.next();
+        a.value = make_expr(std::move(w), pos);
+        return a;
+    }
     a.value = parse_lambda_or_expr(p);
     return a;
+}
+
+std::size_t qualified_wildcard_ahead(const Parser& p) {
+    std::size_t k = 0;
+    while (p.is_word(k) && p.is(TokenKind::Period, k + 1)) k += 2;
+    return k > 0 && p.is(TokenKind::Star, k) ? k : 0;
 }
 
 std::vector<FunctionArg> parse_table_function_args(Parser& p) {

@@ -236,6 +236,9 @@ Expr parse_prefix(Parser& p) {
             return make_expr(std::move(l), pos);
         }
         case TokenKind::Placeholder: {
+            // `@name`, `@@name`, `@@scope.name`: names where the dialect says so.
+            if (t.text[0] == '@' && p.features().at_sign_names)
+                return parse_word_as_identifier_expr(p);
             Placeholder placeholder{std::string(t.text)};
             p.next();
             return make_expr(std::move(placeholder), pos);
@@ -387,9 +390,8 @@ Expr parse_struct_literal(Parser& p, SourcePos pos) {
 Expr parse_word_as_identifier_expr(Parser& p) {
     SourcePos pos = p.pos_here();
     Ident first = ident_of(p.next());
-    bool dotted =
-        p.is(TokenKind::Period) && (p.is_word(1) || p.is(TokenKind::Star, 1) ||
-                                    (p.is(TokenKind::Placeholder, 1) && p.peek(1).text[0] == '$'));
+    bool dotted = p.is(TokenKind::Period) &&
+                  (p.is_word(1) || (p.is(TokenKind::Placeholder, 1) && p.peek(1).text[0] == '$'));
     // Most names are a single word: no list to build.
     if (!dotted && !p.is(TokenKind::LParen)) return make_expr(std::move(first), pos);
     std::vector<Ident> parts;
@@ -403,14 +405,6 @@ Expr parse_word_as_identifier_expr(Parser& p) {
             parts.push_back(Ident{std::string(w.text), 0, SourcePos{w.start.line, w.start.column}});
         else
             parts.push_back(ident_of(w));
-    }
-    if (p.is(TokenKind::Period) && p.is(TokenKind::Star, 1)) {
-        p.next();
-        p.next();
-        Wildcard w;
-        w.qualifier.parts = std::move(parts);
-        w.options = parse_wildcard_options(p);
-        return make_expr(std::move(w), pos);
     }
     if (p.is(TokenKind::LParen)) return parse_function_call(p, ObjectName{std::move(parts)}, pos);
     if (parts.size() == 1) return make_expr(std::move(parts[0]), pos);
@@ -485,7 +479,8 @@ Expr parse_prefix_word(Parser& p) {
                 }
                 return std::nullopt;
             case Keyword::STRUCT:
-                if (p.is(TokenKind::LParen, 1) || p.is(TokenKind::Lt, 1)) {
+                if (p.features().struct_constructor &&
+                    (p.is(TokenKind::LParen, 1) || p.is(TokenKind::Lt, 1))) {
                     p.next();
                     return parse_struct_literal(p, pos);
                 }
@@ -603,7 +598,8 @@ Expr parse_prefix_word(Parser& p) {
         if ((c0 == 'C' || c0 == 'L' || c0 == 'S') && !p.is(TokenKind::LParen, 1) &&
             one_of(t.text, {"CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME",
                             "LOCALTIMESTAMP", "CURRENT_USER", "SESSION_USER", "CURRENT_CATALOG",
-                            "CURRENT_ROLE"})) {
+                            "CURRENT_ROLE"}) &&
+            !(p.features().user_names && one_of(t.text, {"CURRENT_USER", "SESSION_USER"}))) {
             Function f;
             f.name.parts.push_back(ident_of(p.next()));
             f.has_parens = false;

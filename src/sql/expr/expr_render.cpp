@@ -275,21 +275,48 @@ void write(Writer& w, const Cast& c) {
     o += ')';
 }
 
-// A subscript after its operand: `[index]`, `[lo:hi:step]`.
-void write_after_operand(Writer& w, const Subscript& s) {
+void write(Writer& w, const Access& a) {
     std::string& o = w.o;
+    if (a.kind == AccessKind::Field) {
+        keep_period_apart(w);
+        o += '.';
+        write(w, *a.value);
+        return;
+    }
     o += '[';
-    if (s.index) write(w, *s.index);
-    if (s.slice) {
+    if (a.value) write(w, *a.value);
+    if (a.kind == AccessKind::Slice) {
         o += ':';
-        if (s.upper) write(w, *s.upper);
-        if (s.stride) {
+        if (a.upper) write(w, *a.upper);
+        if (a.stride) {
             // "[1: :3]": two adjacent colons would read as "::".
-            o += s.upper ? ":" : " :";
-            write(w, *s.stride);
+            o += a.upper ? ":" : " :";
+            write(w, *a.stride);
         }
     }
     o += ']';
+}
+
+// The steps of a path after its operand: `:key.key[index]`.
+void write_path_steps(Writer& w, const JsonPath& j) {
+    std::string& o = w.o;
+    for (std::size_t k = 0; k < j.path.size(); ++k) {
+        const PathStep& step = j.path[k];
+        if (step.bracket) {
+            o += '[';
+            write(w, *step.index);
+            o += ']';
+            continue;
+        }
+        if (k > 0) {
+            o += '.';
+        } else {
+            o += ':';
+            // "NOT: e", not "NOT:e", the keyword applied to the placeholder ":e".
+            if (const Ident* base = j.expr->as<Ident>(); base && reads_as_keyword(*base)) o += ' ';
+        }
+        o += step.key;
+    }
 }
 
 void write(Writer& w, const Like& l) {
@@ -317,12 +344,8 @@ void write_after_link(Writer& w, const Expr& e) {
         o += binary_operator_text(b->op);
         o += ' ';
         write(w, *b->right);
-    } else if (const auto* s = e.as<Subscript>()) {
-        write_after_operand(w, *s);
     } else if (const auto* j = e.as<JsonPath>()) {
-        o += ':';
-        if (const Ident* base = j->expr->as<Ident>(); base && reads_as_keyword(*base)) o += ' ';
-        o += j->path;
+        write_path_steps(w, *j);
     }
 }
 
@@ -350,10 +373,14 @@ void write_inner(Writer& w, const Expr& e) {
                            case UnaryOperator::Prior:
                                o += "PRIOR ";
                                break;
+                           case UnaryOperator::ConnectByRoot:
+                               o += "CONNECT_BY_ROOT ";
+                               break;
                        }
                        std::size_t at = o.size();
                        write(w, *u.expr);
-                       if (u.op != UnaryOperator::Not && u.op != UnaryOperator::Prior)
+                       if (u.op != UnaryOperator::Not && u.op != UnaryOperator::Prior &&
+                           u.op != UnaryOperator::ConnectByRoot)
                            keep_operator_apart(w, at);
                    },
                    [&](const BinaryOp& b) {
@@ -455,9 +482,9 @@ void write_inner(Writer& w, const Expr& e) {
                        o += " AT TIME ZONE ";
                        write(w, *a.zone);
                    },
-                   [&](const Subscript& s) {
-                       write(w, *s.expr);
-                       write_after_link(w, e);
+                   [&](const CompoundAccess& c) {
+                       write(w, *c.root);
+                       for (const Access& a : c.chain) write(w, a);
                    },
                    [&](const JsonPath& j) {
                        write(w, *j.expr);
@@ -494,15 +521,6 @@ void write_inner(Writer& w, const Expr& e) {
                    [&](const Box<Cast>& c) { write(w, *c); },
                    [&](const Box<Interval>& i) { write(w, *i); },
                    [&](const Box<Function>& f) { write(w, *f); },
-                   [&](const Box<FieldAccess>& f) {
-                       write(w, *f->expr);
-                       // "52 .a" must not become "52.a", a number followed by a name.
-                       if (f->expr->is_numeric_literal()) o += ' ';
-                       for (const auto& field : f->fields) {
-                           o += '.';
-                           write(w, field);
-                       }
-                   },
                    [&](const Box<StructLiteral>& s) {
                        o += "STRUCT";
                        if (!s->field_types.empty()) {

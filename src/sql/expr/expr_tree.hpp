@@ -52,12 +52,14 @@ struct Placeholder {
     bool operator==(const Placeholder&) const = default;
 };
 
+// ConnectByRoot: Snowflake's `CONNECT_BY_ROOT expr`, only as a whole SELECT item.
 enum class UnaryOperator : std::uint8_t {
     Plus,
     Minus,
     Not,
-    BitwiseNot,  // ~
-    Prior,       // PRIOR x, inside CONNECT BY
+    BitwiseNot,     // ~
+    Prior,          // PRIOR x, inside CONNECT BY
+    ConnectByRoot,  // CONNECT_BY_ROOT x
 };
 
 struct UnaryOp {
@@ -115,6 +117,7 @@ enum class BinaryOperator : std::uint8_t {
     NotLikeMatch /* !~~ */,
     NotILikeMatch /* !~~* */,
     Overlaps /* (a, b) OVERLAPS (c, d) */,
+    Assignment /* := as a function argument where it is not a name (BigQuery, Snowflake) */,
 };
 std::string_view binary_operator_text(BinaryOperator op);
 
@@ -296,32 +299,50 @@ struct AtTimeZone {
     bool operator==(const AtTimeZone&) const = default;
 };
 
-// `expr[index]`, `expr[lo:hi]`, `expr[lo:hi:step]` (each slice bound optional).
-struct Subscript {
-    Box<Expr> expr;
-    bool slice = false;
-    Box<Expr> index;   // the index, or the slice's lower bound
-    Box<Expr> upper;   // slice only
-    Box<Expr> stride;  // slice only
-    QUARN_SQL_MEMBERS(expr, slice, index, upper, stride)
-    bool operator==(const Subscript&) const = default;
+// One step of a compound access: `.field`, `[index]` or `[lower:upper:stride]`.
+enum class AccessKind : std::uint8_t { Field, Index, Slice };
+
+struct Access {
+    AccessKind kind = AccessKind::Field;
+    // Field: the field, an identifier expression; Index: the index; Slice: the
+    // lower bound, null when omitted.
+    Box<Expr> value;
+    Box<Expr> upper;   // Slice only, null when omitted
+    Box<Expr> stride;  // Slice only, null when omitted
+    QUARN_SQL_MEMBERS(kind, value, upper, stride)
+    bool operator==(const Access&) const = default;
 };
 
-// `(expr).field`, `f(x).field`, `arr[1].field`: fields of a value that is not
-// a plain name.
-struct FieldAccess {
-    Box<Expr> expr;
-    std::vector<Ident> fields;
-    QUARN_SQL_MEMBERS(expr, fields)
-    bool operator==(const FieldAccess&) const = default;
+// A value and the fields and elements read from it, in order: `xs[2].g1.g2`,
+// `f(x).y`, `(x).y`, `STRUCT(1 AS p).p`, and (outside Snowflake) a dotted
+// name followed by a subscript, `p.q.r[2]`, whose first name is the root and
+// whose other names are fields. Every field is an identifier expression, so
+// each counts as a column, as the root does when it is a name.
+struct CompoundAccess {
+    Box<Expr> root;
+    std::vector<Access> chain;
+    QUARN_SQL_MEMBERS(root, chain)
+    bool operator==(const CompoundAccess&) const = default;
 };
 
-// Snowflake's semi-structured path: `payload:user.id`, `v:items[0].sku`,
-// `e.payload:"Customer Name"`. `path` is the text after the colon as written,
-// without white space.
+// One step of a semi-structured path: `:key` or `.key` (the key as written,
+// quotes included) or `[index]`.
+struct PathStep {
+    bool bracket = false;
+    std::string key;  // not bracket
+    Box<Expr> index;  // bracket
+    QUARN_SQL_MEMBERS(bracket, key, index)
+    bool operator==(const PathStep&) const = default;
+};
+
+// A semi-structured path: `payload:user.id`, `v:items[i].sku`,
+// `e.payload:"Customer Name"`, and in Snowflake every subscript, `v[0].a`
+// (Snowflake reads `[` as the start of a path). A path that starts with a
+// colon has a key as its first step; a new colon starts a new path on this
+// one. Bracket indexes are expressions; keys are not.
 struct JsonPath {
     Box<Expr> expr;
-    std::string path;
+    std::vector<PathStep> path;
     QUARN_SQL_MEMBERS(expr, path)
     bool operator==(const JsonPath&) const = default;
 };
@@ -378,10 +399,10 @@ struct Expr {
     SourcePos pos;
     std::variant<Ident, CompoundIdentifier, Literal, Placeholder, UnaryOp, BinaryOp, IsCheck,
                  IsDistinctFrom, Between, InList, InSubquery, InUnnest, Like, AnyAll, Extract,
-                 Nested, Tuple, Box<Array>, Subquery, Exists, Collate, AtTimeZone, Subscript,
+                 Nested, Tuple, Box<Array>, Subquery, Exists, Collate, AtTimeZone, CompoundAccess,
                  JsonPath, Box<Lambda>, Wildcard, GroupingSet, Box<Case>, Box<MapLiteral>,
-                 Box<TypedString>, Box<Cast>, Box<Interval>, Box<Function>, Box<FieldAccess>,
-                 Box<StructLiteral>, Box<ListComprehension>, Box<SpecialFunction>, Box<CeilFloor>>
+                 Box<TypedString>, Box<Cast>, Box<Interval>, Box<Function>, Box<StructLiteral>,
+                 Box<ListComprehension>, Box<SpecialFunction>, Box<CeilFloor>>
         node;
 
     Location start() const { return pos.location(); }
@@ -395,10 +416,10 @@ struct Expr {
 };
 
 // Left-deep chains of expressions, followed in a loop by every walk: operator
-// chains (`a AND b AND c`, `x + 1 + 2`), subscripts (`a[1][2]`) and paths
+// chains (`a AND b AND c`, `x + 1 + 2`) and paths
 // (`v:a:b`), each through its left operand.
 template <>
-struct ChainLink<Expr> : ChainVia<Expr, &BinaryOp::left, &Subscript::expr, &JsonPath::expr> {};
+struct ChainLink<Expr> : ChainVia<Expr, &BinaryOp::left, &JsonPath::expr> {};
 
 template <class T>
 Expr make_expr(T node, SourcePos pos = {}) {

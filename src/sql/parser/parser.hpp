@@ -156,6 +156,25 @@ class Parser {
     };
     // While the returned scope lives, `e` ends the expression being read.
     EndScope end_expressions_at(ExpressionEnd e) { return EndScope(*this, e); }
+    // While the returned scope lives, `e` does not end expressions, whatever
+    // the scopes around it ask (a path index inside a slice reads `:` as a path).
+    class [[nodiscard]] SuspendScope {
+      public:
+        SuspendScope(const SuspendScope&) = delete;
+        SuspendScope& operator=(const SuspendScope&) = delete;
+        ~SuspendScope() { p_.ends_[index_] = saved_; }
+
+      private:
+        friend class Parser;
+        SuspendScope(Parser& p, ExpressionEnd e)
+            : p_(p), index_(static_cast<std::size_t>(e)), saved_(p.ends_[index_]) {
+            p_.ends_[index_] = 0;
+        }
+        Parser& p_;
+        std::size_t index_;
+        int saved_;
+    };
+    SuspendScope continue_expressions_at(ExpressionEnd e) { return SuspendScope(*this, e); }
     bool ends_expression(ExpressionEnd e) const { return ends_[static_cast<std::size_t>(e)] > 0; }
 
     // While the returned scope lives, `PRIOR x` is an operator (the conditions

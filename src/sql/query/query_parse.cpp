@@ -109,8 +109,8 @@ std::optional<OrderBy> parse_query_order_by(Parser& p) {
     p.next();
     p.next();
     OrderBy ob;
-    if (p.is_kw(Keyword::ALL) && !p.is(TokenKind::LParen, 1) && !p.is(TokenKind::Period, 1) &&
-        !p.is(TokenKind::Comma, 1) &&
+    if (p.features().order_by_all && p.is_kw(Keyword::ALL) && !p.is(TokenKind::LParen, 1) &&
+        !p.is(TokenKind::Period, 1) && !p.is(TokenKind::Comma, 1) &&
         (p.at_eof(1) || p.is(TokenKind::Semicolon, 1) || p.is(TokenKind::RParen, 1) ||
          p.is_kw(Keyword::ASC, 1) || p.is_kw(Keyword::DESC, 1) || p.is_kw(Keyword::NULLS, 1) ||
          p.is_kw(Keyword::LIMIT, 1) || p.is_kw(Keyword::OFFSET, 1) || p.is_kw(Keyword::FETCH, 1) ||

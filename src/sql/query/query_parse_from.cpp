@@ -248,10 +248,7 @@ TableFactor parse_table_factor_suffixes(Parser& p, TableFactor t) {
                 u.nulls = NullInclusion::ExcludeNulls;
             }
             p.expect(TokenKind::LParen, "(");
-            if (p.is(TokenKind::LParen))
-                u.value = parse_paren_ident_list(p);
-            else
-                u.value.push_back(parse_identifier(p));
+            u.value = Box<Expr>(parse_expr(p));
             p.expect_kw(Keyword::FOR);
             u.name = parse_identifier(p);
             p.expect_kw(Keyword::IN);

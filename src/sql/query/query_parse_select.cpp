@@ -310,10 +310,32 @@ Select parse_select(Parser& p, bool from_first) {
     return s;
 }
 
+namespace {
+
+// Snowflake: `CONNECT_BY_ROOT expr` as a SELECT item, the value of expr at the
+// root of the hierarchy. Elsewhere the word is a column (aliased by what follows).
+bool connect_by_root_ahead(const Parser& p) {
+    return p.features().connect_by_root && p.is_word() && !p.peek().quote &&
+           iequals(p.peek().text, "CONNECT_BY_ROOT") && !p.is(TokenKind::Star, 1);
+}
+
+Expr parse_connect_by_root(Parser& p) {
+    SourcePos pos = p.pos_here();
+    p.next();
+    if (p.is_kw(Keyword::FROM)) {
+        const Token& t = p.peek();
+        p.fail_plain("Expected an expression, found: FROM at Line: " +
+                     std::to_string(t.start.line) + ", Column: " + std::to_string(t.start.column));
+    }
+    return make_expr(UnaryOp{UnaryOperator::ConnectByRoot, Box<Expr>(parse_expr(p))}, pos);
+}
+
+}  // namespace
+
 SelectItem parse_select_item(Parser& p) {
     if (p.is(TokenKind::Star)) {
         p.next();
-        return SelectItem{WildcardItem{{}, parse_wildcard_options(p)}};
+        return SelectItem{WildcardItem{{}, nullptr, parse_wildcard_options(p)}};
     }
     // (*): the wildcard in parentheses, as in SELECT DISTINCT(*)
     if (p.is(TokenKind::LParen) && p.is(TokenKind::Star, 1) && p.is(TokenKind::RParen, 2)) {
@@ -323,18 +345,24 @@ SelectItem parse_select_item(Parser& p) {
         return SelectItem{WildcardItem{{}, parse_wildcard_options(p)}};
     }
     // name . name . * : a qualified wildcard
-    if (p.is_word()) {
-        std::size_t k = 0;
-        while (p.is_word(k) && p.is(TokenKind::Period, k + 1)) k += 2;
-        if (k > 0 && p.is(TokenKind::Star, k)) {
-            WildcardItem w;
-            for (std::size_t j = 0; j < k; j += 2) w.qualifier.parts.push_back(ident_of(p.peek(j)));
-            for (std::size_t j = 0; j <= k; ++j) p.next();
-            w.options = parse_wildcard_options(p);
-            return SelectItem{std::move(w)};
-        }
+    if (std::size_t k = qualified_wildcard_ahead(p)) {
+        WildcardItem w;
+        for (std::size_t j = 0; j < k; j += 2) w.qualifier.parts.push_back(ident_of(p.peek(j)));
+        for (std::size_t j = 0; j <= k; ++j) p.next();
+        w.options = parse_wildcard_options(p);
+        return SelectItem{std::move(w)};
     }
-    Expr expr = parse_expr(p);
+    Expr expr = connect_by_root_ahead(p) ? parse_connect_by_root(p) : parse_expr(p);
+    // BigQuery and Snowflake: the wildcard of a whole expression, `f(x).*`,
+    // `arr[0].*`, and `base - delta.*`, which is (base - delta).*.
+    if (p.features().expression_wildcards && p.is(TokenKind::Period) && p.is(TokenKind::Star, 1)) {
+        p.next();
+        p.next();
+        WildcardItem w;
+        w.value = Box<Expr>(std::move(expr));
+        w.options = parse_wildcard_options(p);
+        return SelectItem{std::move(w)};
+    }
     if (p.accept_kw(Keyword::AS)) {
         if (p.is(TokenKind::LParen))
             return SelectItem{MultiAliasedItem{std::move(expr), parse_paren_ident_list(p)}};

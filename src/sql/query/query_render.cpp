@@ -342,6 +342,10 @@ void write(Writer& w, const SelectItem& item) {
                        if (!i.qualifier.parts.empty()) {
                            write(w, i.qualifier);
                            o += '.';
+                       } else if (i.value) {
+                           write(w, *i.value);
+                           keep_period_apart(w);
+                           o += '.';
                        }
                        o += '*';
                        write_wildcard_options(w, i.options.get());

@@ -101,13 +101,7 @@ void write(Writer& w, const Unpivot& u) {
         o += text_of(u.nulls);
     }
     o += '(';
-    if (u.value.size() == 1) {
-        write(w, u.value[0]);
-    } else {
-        o += '(';
-        write_list(w, u.value);
-        o += ')';
-    }
+    write(w, *u.value);
     o += " FOR ";
     write(w, u.name);
     o += " IN (";

@@ -52,8 +52,10 @@ struct MultiAliasedItem {
 
 struct WildcardItem {
     ObjectName qualifier;          // the names before `.*`; empty for a lone `*`
+    Box<Expr> value;               // BigQuery, Snowflake: the expression before `.*`
+                                   // when it is not a name: `f(x).*`, `(a - b).*`
     Box<WildcardOptions> options;  // when options are written
-    QUARN_SQL_MEMBERS(qualifier, options)
+    QUARN_SQL_MEMBERS(qualifier, value, options)
     bool operator==(const WildcardItem&) const = default;
 };
 
@@ -226,7 +228,7 @@ struct Words<NullInclusion> {
 struct Unpivot {
     Box<TableFactor> table;
     NullInclusion nulls = NullInclusion::None;
-    std::vector<Ident> value;  // one name, or several in parentheses
+    Box<Expr> value;  // any expression: a column, or a tuple of them `(lo, hi)`
     Ident name;
     std::vector<ExprWithAlias> columns;
     std::optional<TableAlias> alias;

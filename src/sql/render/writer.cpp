@@ -38,6 +38,13 @@ void keep_operator_apart(Writer& w, std::size_t at) {
         w.o.insert(at, 1, ' ');
 }
 
+void keep_period_apart(Writer& w) {
+    // The last token is a number when its run of word bytes starts with a digit.
+    std::size_t i = w.o.size();
+    while (i > 0 && is_word_byte(static_cast<unsigned char>(w.o[i - 1]))) --i;
+    if (i < w.o.size() && w.o[i] >= '0' && w.o[i] <= '9') w.o += ' ';
+}
+
 bool ends_with_word_not(const Writer& w) {
     std::string_view v(w.o);
     if (v.size() < 3 || lookup_keyword(v.substr(v.size() - 3)) != Keyword::NOT) return false;

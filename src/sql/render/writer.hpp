@@ -41,6 +41,10 @@ void write_list(Writer& w, const std::vector<T>& items, std::string_view separat
 // so that "- -x" does not become the comment "--x", nor "~ ~x" the operator "~~".
 void keep_operator_apart(Writer& w, std::size_t at);
 
+// A `.` about to be written after a number: keeps them apart, so that "52 .a"
+// does not become the number "52." followed by a name.
+void keep_period_apart(Writer& w);
+
 // Whether the text so far ends in the word NOT: an alias written after it must
 // stay bare, since "NOT AS x" reads as NOT applied to a column named AS.
 bool ends_with_word_not(const Writer& w);

@@ -209,7 +209,8 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "SELECT * FROM IDENTIFIER('analytics.orders')", nullptr},
     {S, "SELECT t.$1, t.$2 FROM @raw_stage/orders/ AS t", nullptr},
     {D, "SELECT * FROM 'data/orders.parquet'", nullptr},
-    {ALL, "SELECT ?, $1, :name, @var, @@project_id", nullptr},
+    {G | B, "SELECT ?, $1, :name, @var, @@project_id", nullptr},
+    {D | S, "SELECT ?, $1, :name, @var", nullptr},
     {ALL, "SELECT name COLLATE 'en-ci', ts AT TIME ZONE 'UTC' FROM c", nullptr},
     {ALL, "SELECT 1; SELECT 2", nullptr},
     // Found by fuzzing: renderings that must not glue tokens together.
@@ -326,7 +327,7 @@ const RoundTrip kRoundTrips[] = {
     {G | D | B, "SELECT ARRAY<INT6>>[1, 2] AS xs", "SELECT ARRAY < INT6 >> [1, 2] AS xs"},
     {ALL, "SELECT ARRAY<ARRAY<INT64>>[[1]]", nullptr},
     // A path index keeps its tokens together where the source did.
-    {G | S, "SELECT a:b[:F2], a:c[ 1 +2 ]", "SELECT a:b[:F2], a:c[1 +2]"},
+    {G | S, "SELECT a:b[:F2], a:c[ 1 +2 ]", "SELECT a:b[:F2], a:c[1 + 2]"},
 };
 
 TEST(Parser, RoundTripTable) {
@@ -456,8 +457,11 @@ const ErrorRow kErrors[] = {
     // first read as a derived table and then as a nested join: the second
     // reading starts from the state the first one started from (a ':' ends
     // no expression there), so the error is where the text is wrong.
-    {ALL, "SELECT * FROM ((SELECT v:k, a[1:+] FROM t) JOIN u ON TRUE)",
+    {G | D | B, "SELECT * FROM ((SELECT v:k, a[1:+] FROM t) JOIN u ON TRUE)",
      "Expected: an expression, found: ] at Line: 1, Column: 34"},
+    // Snowflake reads the `:` inside brackets as a path, whose key is missing.
+    {S, "SELECT * FROM ((SELECT v:k, a[1:+] FROM t) JOIN u ON TRUE)",
+     "Expected: variant object key name, found: + at Line: 1, Column: 33"},
     {G | D | S, "SELECT * FROM ((SELECT v:k, {'a' || +: 1} FROM t) JOIN u ON TRUE)",
      "Expected: an expression, found: : at Line: 1, Column: 38"},
     {ALL, "SELECT * FROM ((SELECT v:k, m:x[+] FROM t) JOIN u ON TRUE)",
