@@ -17,7 +17,9 @@ constexpr DialectFeatures kGeneric{
     .aggregate_filter = true, .pivot_statements = false,
     .value_table_mode = false, .use_object_kinds = false,
     .alter_session = false, .copy_grants = false, .limit_comma = true,
-    .postfix_null_tests = false, .declare_variables = false,
+    .postfix_null_tests = false, .declare_form = DeclareForm::Cursor,
+    .procedural_blocks = false, .execute_immediate = false, .delete_targets_before_from = false,
+    .merge_insert_row = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
     .interval_requires_unit = false};
@@ -32,7 +34,9 @@ constexpr DialectFeatures kDuckDb{
     .aggregate_filter = true, .pivot_statements = true,
     .value_table_mode = false, .use_object_kinds = false,
     .alter_session = false, .copy_grants = false, .limit_comma = false,
-    .postfix_null_tests = true, .declare_variables = false,
+    .postfix_null_tests = true, .declare_form = DeclareForm::Cursor,
+    .procedural_blocks = false, .execute_immediate = false, .delete_targets_before_from = true,
+    .merge_insert_row = false,
     .adjacent_string_concat = true,
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
     .interval_requires_unit = false};
@@ -47,7 +51,9 @@ constexpr DialectFeatures kBigQuery{
     .aggregate_filter = false, .pivot_statements = false,
     .value_table_mode = true, .use_object_kinds = false,
     .alter_session = false, .copy_grants = false, .limit_comma = false,
-    .postfix_null_tests = false, .declare_variables = true,
+    .postfix_null_tests = false, .declare_form = DeclareForm::Typed,
+    .procedural_blocks = true, .execute_immediate = true, .delete_targets_before_from = false,
+    .merge_insert_row = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
     .interval_requires_unit = true};
@@ -62,7 +68,9 @@ constexpr DialectFeatures kSnowflake{
     .aggregate_filter = false, .pivot_statements = false,
     .value_table_mode = false, .use_object_kinds = true,
     .alter_session = true, .copy_grants = true, .limit_comma = false,
-    .postfix_null_tests = false, .declare_variables = true,
+    .postfix_null_tests = false, .declare_form = DeclareForm::Scripting,
+    .procedural_blocks = true, .execute_immediate = true, .delete_targets_before_from = true,
+    .merge_insert_row = false,
     .adjacent_string_concat = false,
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
     .interval_requires_unit = false};

@@ -339,7 +339,9 @@ TableFactor parse_table_factor(Parser& p) {
             std::size_t k = 1;
             while (p.is(TokenKind::LParen, k)) ++k;
             bool query_like = p.is_kw(Keyword::SELECT, k) || p.is_kw(Keyword::WITH, k) ||
-                              p.is_kw(Keyword::VALUES, k) || p.is_kw(Keyword::FROM, k);
+                              p.is_kw(Keyword::VALUES, k) || p.is_kw(Keyword::FROM, k) ||
+                              p.is_kw(Keyword::INSERT, k) || p.is_kw(Keyword::UPDATE, k) ||
+                              p.is_kw(Keyword::DELETE, k) || p.is_kw(Keyword::MERGE, k);
             std::size_t start = p.position();
             if (query_like && !p.derived_failed(start)) {
                 try {
