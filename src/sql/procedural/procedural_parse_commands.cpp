@@ -28,10 +28,15 @@ Execute parse_execute(Parser& p) {
     Execute e;
     e.exec_keyword = p.word_is("EXEC");
     p.next();  // EXEC / EXECUTE
-    if (p.features().execute_immediate && p.accept_word("IMMEDIATE"))
+    if (p.features().execute_immediate && p.accept_word("IMMEDIATE")) {
         e.immediate = true;
-    else
+    } else if (p.is(TokenKind::String) && p.peek().text[0] == '\'' && string_as_name(p, p.peek())) {
+        // `EXECUTE 'name'`: a single-quoted string names what is run.
+        const Token& s = p.next();
+        e.name.parts.push_back(Ident{s.value(), '\'', SourcePos{s.start.line, s.start.column}});
+    } else {
         e.name = parse_object_name(p);
+    }
     if (p.accept(TokenKind::LParen)) {
         e.parentheses = true;
         if (!p.is(TokenKind::RParen)) e.arguments = parse_comma_exprs(p);

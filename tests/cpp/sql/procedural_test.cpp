@@ -88,6 +88,8 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "EXECUTE q1(1, 'a') USING 2", nullptr},
     {ALL, "EXECUTE q1() INTO a", nullptr},
     {ALL, "EXECUTE p 1 OUTPUT DEFAULT", nullptr},
+    {ALL, "EXECUTE 'rebuild' 2 USING 3; EXEC 'tidy'", nullptr},
+    {ALL, "EXECUTE 'SELECT 1' IMMEDIATE", nullptr},
 };
 
 TEST(Procedural, RoundTrips) {
@@ -177,6 +179,7 @@ const ErrorRow kErrors[] = {
      "Expected: end of statement, found: INTO at Line: 1, Column: 38"},
     {ALL, "EXEC p DEFAULT, 1", "Expected: end of statement, found: , at Line: 1, Column: 15"},
     {ALL, "EXEC", "Expected: identifier, found: EOF"},
+    {ALL, "EXECUTE 'a' || b", "Expected: an expression, found: || at Line: 1, Column: 13"},
     {ALL, "EXECUTE p 1 DEFAULT OUTPUT",
      "Expected: end of statement, found: OUTPUT at Line: 1, Column: 21"},
     {ALL, "ASSERT", "Expected: an expression, found: EOF"},
