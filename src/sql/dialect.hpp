@@ -8,6 +8,11 @@ namespace quarn::sql {
 
 enum class Dialect { Generic, DuckDb, BigQuery, Snowflake };
 
+// The grammar of DECLARE: PostgreSQL's cursors (`DECLARE c CURSOR FOR query`),
+// BigQuery's typed variables (`DECLARE a, b INT64 DEFAULT 1`), or Snowflake's
+// scripting declarations (`DECLARE v INT := 1; c CURSOR FOR ...; r RESULTSET`).
+enum class DeclareForm : unsigned char { Cursor, Typed, Scripting };
+
 // The one mapping from dialect names: "duckdb", "bigquery", "snowflake"
 // (ASCII case ignored, nothing trimmed) give those dialects; every other name
 // gives the generic dialect.
@@ -43,22 +48,26 @@ struct DialectFeatures {
     bool from_first_queries;       // FROM t [SELECT ...] (all but Snowflake)
     // LIMIT, OFFSET, FETCH are bare aliases unless a count follows (Snowflake).
     bool limit_words_as_aliases;
-    bool unnest_with_offset;      // UNNEST(...) [AS a] WITH OFFSET [AS o], not after LATERAL
-                                  // (generic, BigQuery)
-    bool from_trailing_comma;     // FROM a, b, WHERE ... (Snowflake)
-    bool use_object_kinds;        // USE WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG name (Snowflake)
-    bool alter_session;           // ALTER SESSION SET|UNSET ... (Snowflake)
-    bool copy_grants;             // CREATE TABLE|VIEW ... COPY GRANTS (Snowflake)
-    bool limit_comma;             // LIMIT offset, count (generic)
-    bool postfix_null_tests;      // x NOTNULL, x ISNULL (DuckDB)
-    bool declare_variables;       // DECLARE x INT64 DEFAULT 1 (BigQuery, Snowflake)
-    bool adjacent_string_concat;  // 'con'<line break>'cat' is one string (DuckDB)
-    bool copy_into;               // COPY INTO t FROM @stage ... (Snowflake)
-    bool macros;                  // CREATE MACRO m(a) AS ... (generic, DuckDB)
-    bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
-    bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
-    bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused, and the value
-                                  // before the unit is a whole expression (BigQuery)
+    bool unnest_with_offset;          // UNNEST(...) [AS a] WITH OFFSET [AS o], not after LATERAL
+                                      // (generic, BigQuery)
+    bool from_trailing_comma;         // FROM a, b, WHERE ... (Snowflake)
+    bool use_object_kinds;            // USE WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG name (Snowflake)
+    bool alter_session;               // ALTER SESSION SET|UNSET ... (Snowflake)
+    bool copy_grants;                 // CREATE TABLE|VIEW ... COPY GRANTS (Snowflake)
+    bool limit_comma;                 // LIMIT offset, count (generic)
+    bool postfix_null_tests;          // x NOTNULL, x ISNULL (DuckDB)
+    DeclareForm declare_form;         // the grammar of DECLARE (above)
+    bool procedural_blocks;           // BEGIN stmt; ... [EXCEPTION ...] END (BigQuery, Snowflake)
+    bool execute_immediate;           // EXECUTE IMMEDIATE 'sql' (BigQuery, Snowflake)
+    bool delete_targets_before_from;  // DELETE t FROM ..., FROM required (DuckDB, Snowflake)
+    bool merge_insert_row;            // MERGE ... THEN INSERT ROW (generic, BigQuery)
+    bool adjacent_string_concat;      // 'con'<line break>'cat' is one string (DuckDB)
+    bool copy_into;                   // COPY INTO t FROM @stage ... (Snowflake)
+    bool macros;                      // CREATE MACRO m(a) AS ... (generic, DuckDB)
+    bool function_is_macro;           // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
+    bool brace_literals;              // {'k': v} struct / object literals (all but BigQuery)
+    bool interval_requires_unit;      // INTERVAL '1 day' without a unit is refused, and the value
+                                      // before the unit is a whole expression (BigQuery)
     // ALTER, DROP and their kin (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp):
     bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., / GROUP BY a, /
                                  // DISTINCT ON (a,) (DuckDB)

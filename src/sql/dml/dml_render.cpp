@@ -36,16 +36,11 @@ void write(Writer& w, const MergeClause& c) {
         case MergeActionKind::Update:
             o += "UPDATE SET ";
             write_list(w, c.assignments);
-            break;
+            return;
         case MergeActionKind::Delete:
             o += "DELETE";
-            break;
+            return;
         case MergeActionKind::InsertRow:
-            o += "INSERT ROW";
-            break;
-        case MergeActionKind::InsertDefault:
-            o += "INSERT DEFAULT VALUES";
-            break;
         case MergeActionKind::Insert:
             o += "INSERT ";
             if (!c.columns.empty()) {
@@ -53,29 +48,56 @@ void write(Writer& w, const MergeClause& c) {
                 write_list(w, c.columns);
                 o += ") ";
             }
-            o += "VALUES (";
-            write_list(w, c.values);
-            o += ')';
             break;
+    }
+    if (c.action == MergeActionKind::InsertRow) {
+        o += "ROW";
+        return;
+    }
+    o += "VALUES (";
+    write_list(w, c.values);
+    o += ')';
+}
+
+void write_conflict_resolution(Writer& w, ConflictResolution r) {
+    if (r == ConflictResolution::None) return;
+    w.o += ' ';
+    w.o += text_of(r);
+}
+
+void write(Writer& w, const OnConflict& c) {
+    std::string& o = w.o;
+    o += " ON CONFLICT";
+    if (!c.columns.empty()) {
+        o += " (";
+        write_list(w, c.columns);
+        o += ')';
+    }
+    if (c.constraint) {
+        o += " ON CONSTRAINT ";
+        write(w, *c.constraint);
+    }
+    if (!c.do_update) {
+        o += " DO NOTHING";
+        return;
+    }
+    o += " DO UPDATE SET ";
+    write_list(w, c.assignments);
+    if (c.where) {
+        o += " WHERE ";
+        write(w, *c.where);
     }
 }
 
 void write(Writer& w, const Insert& i) {
     std::string& o = w.o;
     o += "INSERT";
-    if (i.or_ != InsertOr::None) {
-        o += ' ';
-        o += text_of(i.or_);
-    }
+    write_conflict_resolution(w, i.or_);
     if (i.overwrite) o += " OVERWRITE";
     if (i.into) o += " INTO";
     if (i.table_keyword) o += " TABLE";
     o += ' ';
     write(w, i.table);
-    if (i.alias) {
-        o += " AS ";
-        write(w, i.alias->name);
-    }
     if (!i.columns.empty()) {
         o += " (";
         write_list(w, i.columns);
@@ -86,29 +108,48 @@ void write(Writer& w, const Insert& i) {
         o += ' ';
         write(w, *i.source);
     }
+    if (i.on_conflict) write(w, *i.on_conflict);
+    if (!i.on_duplicate_key_update.empty()) {
+        o += " ON DUPLICATE KEY UPDATE ";
+        write_list(w, i.on_duplicate_key_update);
+    }
     write_returning(w, i.returning);
 }
 
 void write(Writer& w, const Update& u) {
     std::string& o = w.o;
-    o += "UPDATE ";
+    o += "UPDATE";
+    write_conflict_resolution(w, u.or_);
+    o += ' ';
     write(w, u.table);
-    o += " SET ";
-    write_list(w, u.assignments);
-    if (!u.from.empty()) {
+    auto write_from = [&] {
+        if (u.from.empty()) return;
         o += " FROM ";
         write_list(w, u.from);
-    }
+    };
+    if (u.from_before_set) write_from();
+    o += " SET ";
+    write_list(w, u.assignments);
+    if (!u.from_before_set) write_from();
     if (u.where) {
         o += " WHERE ";
         write(w, *u.where);
     }
     write_returning(w, u.returning);
+    if (u.limit) {
+        o += " LIMIT ";
+        write(w, *u.limit);
+    }
 }
 
 void write(Writer& w, const Delete& d) {
     std::string& o = w.o;
-    o += d.from_keyword ? "DELETE FROM " : "DELETE ";
+    o += "DELETE ";
+    if (!d.targets.empty()) {
+        write_list(w, d.targets);
+        o += ' ';
+    }
+    if (d.from_keyword) o += "FROM ";
     write_list(w, d.from);
     if (!d.using_.empty()) {
         o += " USING ";
@@ -118,6 +159,7 @@ void write(Writer& w, const Delete& d) {
         o += " WHERE ";
         write(w, *d.where);
     }
+    write_returning(w, d.returning);
     if (!d.order_by.empty()) {
         o += " ORDER BY ";
         write_list(w, d.order_by);
@@ -126,7 +168,6 @@ void write(Writer& w, const Delete& d) {
         o += " LIMIT ";
         write(w, *d.limit);
     }
-    write_returning(w, d.returning);
 }
 
 void write(Writer& w, const Merge& m) {
@@ -138,6 +179,14 @@ void write(Writer& w, const Merge& m) {
     o += " ON ";
     write(w, m.on);
     for (const auto& c : m.clauses) write(w, c);
+    if (m.output) {
+        o += m.output->output_keyword ? " OUTPUT " : " RETURNING ";
+        write_list(w, m.output->items);
+        if (m.output->into) {
+            o += " INTO ";
+            write(w, *m.output->into);
+        }
+    }
 }
 
 }  // namespace quarn::sql::detail

@@ -72,6 +72,15 @@ void Parser::fail_plain(std::string message) const {
     throw ParseFailure{SqlError{SqlError::Kind::Parser, std::move(message)}};
 }
 
+void Parser::fail_plain_here(std::string message) const {
+    if (!at_eof()) {
+        const Token& t = peek();
+        message += " at Line: " + std::to_string(t.start.line) +
+                   ", Column: " + std::to_string(t.start.column);
+    }
+    fail_plain(std::move(message));
+}
+
 void Parser::expect(TokenKind k, std::string_view what) {
     if (!accept(k)) expected_here(what);
 }

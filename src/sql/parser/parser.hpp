@@ -119,6 +119,9 @@ class Parser {
     [[noreturn]] void expected(std::string_view what, const Token& found) const;
     [[noreturn]] void expected_here(std::string_view what) const { expected(what, peek()); }
     [[noreturn]] void fail_plain(std::string message) const;
+    // A message in its own words, followed by the next token's position unless
+    // the text has ended ("expected UPDATE, DELETE or INSERT ... at Line: 1, Column: 9").
+    [[noreturn]] void fail_plain_here(std::string message) const;
 
     // ---- nesting depth: each recursive production takes one level while it runs.
     class DepthGuard {

@@ -82,6 +82,9 @@ bool snowflake_table_kind(const Parser& p, const StatementHead&) {
     return p.features().snowflake_alter_table && p.word_is("TABLE", 1);
 }
 bool comment_on(const Parser& p, const StatementHead&) { return p.features().comment_on; }
+bool procedural_blocks(const Parser& p, const StatementHead&) {
+    return p.features().procedural_blocks;
+}
 
 // Rows with the same keys are tried in order; the first whose condition holds
 // reads the statement.
@@ -141,10 +144,22 @@ constexpr StatementRow kStatements[] = {
     {"COMMIT", "", statement<parse_transaction>},
     {"ROLLBACK", "", statement<parse_transaction>},
     {"SHOW", "CREATE", statement<parse_show_create>},
-    // Procedural statements.
-    {"BEGIN", "", statement<parse_block>},
+    // Procedural statements (BEGIN is a transaction where the dialect has no blocks).
+    {"BEGIN", "", statement<parse_block>, procedural_blocks},
+    {"BEGIN", "", statement<parse_transaction>},
+    {"IF", "", statement<parse_if>},
+    {"CASE", "", statement<parse_case_statement>},
     {"DECLARE", "", statement<parse_declare>},
+    {"OPEN", "", statement<parse_open>},
+    {"CLOSE", "", statement<parse_close>},
+    {"FETCH", "", statement<parse_fetch_cursor>},
     {"CALL", "", statement<parse_call>},
+    // EXECUTE runs a procedure, a prepared statement, or (EXECUTE IMMEDIATE) a text.
+    {"EXEC", "", statement<parse_execute>},
+    {"EXECUTE", "", statement<parse_execute>},
+    {"RAISE", "", statement<parse_raise>},
+    {"RETURN", "", statement<parse_return>},
+    {"ASSERT", "", statement<parse_assert>},
     // Data movement.
     {"COPY", "", statement<parse_copy>},
 };
@@ -196,6 +211,12 @@ Statement dispatch(Parser& p, StatementHead& head) {
 }
 
 }  // namespace
+
+bool starts_statement(std::string_view word) {
+    for (const StatementRow& row : kStatements)
+        if (iequals(word, row.word)) return true;
+    return false;
+}
 
 Statement parse_statement(Parser& p) {
     return with_stack([&]() -> Statement {

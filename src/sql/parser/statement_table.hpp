@@ -3,6 +3,7 @@
 // ALTER and SHOW from the object kind that follows (statement_table.cpp,
 // the one dispatch table of the engine).
 
+#include <string_view>
 #include <vector>
 
 #include "sql/location.hpp"
@@ -23,6 +24,9 @@ struct StatementHead {
     bool secure = false;
     bool materialized = false;
 };
+
+// Whether a statement of the engine starts with this word (any case).
+bool starts_statement(std::string_view word);
 
 // The statement at the cursor.
 Statement parse_statement(Parser& p);

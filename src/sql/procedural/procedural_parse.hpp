@@ -1,15 +1,28 @@
 #pragma once
-// Internal: the productions of the procedural statements (procedural_parse.cpp),
-// each called at its first word.
+// Internal: the productions of the procedural statements, each called at its
+// first word. Blocks, IF and CASE: procedural_parse.cpp; DECLARE and cursors:
+// procedural_parse_declare.cpp; CALL, EXECUTE, RAISE, RETURN, ASSERT:
+// procedural_parse_commands.cpp.
 
 #include "sql/parser/parser.hpp"
 #include "sql/tree.hpp"
 
 namespace quarn::sql::detail {
 
-// `BEGIN stmt; ... END` (a BEGIN that starts a transaction is session's).
+// `BEGIN stmt; ... [EXCEPTION ...] END` (a BEGIN that starts a transaction is session's).
 Block parse_block(Parser& p);
+If parse_if(Parser& p);
+CaseStatement parse_case_statement(Parser& p);
+
 Declare parse_declare(Parser& p);
+OpenCursor parse_open(Parser& p);
+CloseCursor parse_close(Parser& p);
+FetchCursor parse_fetch_cursor(Parser& p);
+
 Call parse_call(Parser& p);
+Execute parse_execute(Parser& p);
+Raise parse_raise(Parser& p);
+Return parse_return(Parser& p);
+Assert parse_assert(Parser& p);
 
 }  // namespace quarn::sql::detail

@@ -6,6 +6,7 @@
 #include "sql/query/query_parse.hpp"
 
 #include "sql/expr/expr_parse.hpp"
+#include "sql/parser/statement_table.hpp"
 #include "sql/stack_guard.hpp"
 
 namespace quarn::sql::detail {
@@ -339,6 +340,15 @@ Query parse_query(Parser& p) {
                 w.ctes.push_back(parse_cte(p));
             } while (p.accept(TokenKind::Comma));
             q.with = Box<With>(std::move(w));
+        }
+        // A data-changing statement may stand as the body, after WITH or in
+        // parentheses; nothing of a query follows it.
+        if (p.is_kw(Keyword::INSERT) || p.is_kw(Keyword::UPDATE) || p.is_kw(Keyword::DELETE) ||
+            p.is_kw(Keyword::MERGE)) {
+            SetExpr body;
+            body.node = Box<Statement>(parse_statement(p));
+            q.body = Box<SetExpr>(std::move(body));
+            return q;
         }
         q.body = parse_query_body(p, 0);
         q.order_by = parse_query_order_by(p);

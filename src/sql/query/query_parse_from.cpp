@@ -399,9 +399,12 @@ TableFactor parse_table_factor(Parser& p) {
         if (p.is(TokenKind::LParen)) {
             std::size_t k = 1;
             while (p.is(TokenKind::LParen, k)) ++k;
-            // LATERAL takes only a subquery, never a parenthesised join.
+            // LATERAL takes only a subquery, never a parenthesised join; a
+            // data-changing statement with RETURNING reads as a table too.
             bool query_like = lateral || p.is_kw(Keyword::SELECT, k) || p.is_kw(Keyword::WITH, k) ||
-                              p.is_kw(Keyword::VALUES, k) || p.is_kw(Keyword::FROM, k);
+                              p.is_kw(Keyword::VALUES, k) || p.is_kw(Keyword::FROM, k) ||
+                              p.is_kw(Keyword::INSERT, k) || p.is_kw(Keyword::UPDATE, k) ||
+                              p.is_kw(Keyword::DELETE, k) || p.is_kw(Keyword::MERGE, k);
             std::size_t start = p.position();
             if (query_like && !p.derived_failed(start)) {
                 try {

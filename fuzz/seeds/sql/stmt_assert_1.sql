@@ -1,0 +1,1 @@
+ASSERT (SELECT count(*) FROM items) > 5 AS 'enough rows'

@@ -1,0 +1,1 @@
+MERGE INTO stock AS s USING delivery AS d ON s.sku = d.sku WHEN NOT MATCHED THEN INSERT (s.sku, s.qty) VALUES (d.sku, d.qty) OUTPUT inserted.*, d.sku INTO audit

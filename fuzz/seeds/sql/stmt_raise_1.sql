@@ -1,0 +1,1 @@
+RAISE USING MESSAGE = 'bad ' || code; RAISE; RAISE e_custom

@@ -1,0 +1,1 @@
+RETURN (SELECT max(k) FROM items); RETURN

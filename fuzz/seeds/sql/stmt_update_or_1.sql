@@ -1,0 +1,1 @@
+UPDATE OR ROLLBACK items FROM prices AS p SET cost = p.cost WHERE items.k = p.k RETURNING cost LIMIT 2

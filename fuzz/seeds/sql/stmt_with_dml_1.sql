@@ -1,0 +1,1 @@
+WITH gone AS (SELECT id FROM tmp_ids) DELETE t, u FROM items USING gone WHERE items.id = gone.id RETURNING id ORDER BY id LIMIT 1
