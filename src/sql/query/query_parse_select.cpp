@@ -342,7 +342,7 @@ SelectItem parse_select_item(Parser& p) {
         p.next();
         p.next();
         p.next();
-        return SelectItem{WildcardItem{{}, parse_wildcard_options(p)}};
+        return SelectItem{WildcardItem{{}, nullptr, parse_wildcard_options(p)}};
     }
     // name . name . * : a qualified wildcard
     if (std::size_t k = qualified_wildcard_ahead(p)) {

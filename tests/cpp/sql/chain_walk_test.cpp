@@ -82,25 +82,33 @@ struct Recorder : Visitor {
 };
 
 TEST(ChainWalk, VisitorKeepsTheOrderOfARecursiveWalk) {
-    const auto tree = testing::parse_ok("SELECT x[1][2] AND y", Dialect::DuckDb);
+    // Colon paths and operators nest through their left operand; a run of
+    // subscripts is one flat node whose root and indexes come in order.
+    const auto tree = testing::parse_ok("SELECT v:a:b + 1 AND x[1][2]", Dialect::Snowflake);
     Recorder r;
     EXPECT_EQ(visit(tree[0], r), VisitControl::Continue);
     const std::vector<std::string> expected = {
-        "query SELECT x[1][2] AND y",
-        "pre x[1][2] AND y",
+        "query SELECT v:a:b + 1 AND x[1][2]",
+        "pre v:a:b + 1 AND x[1][2]",
+        "pre v:a:b + 1",
+        "pre v:a:b",
+        "pre v:a",
+        "pre v",
+        "post v",
+        "post v:a",
+        "post v:a:b",
+        "pre 1",
+        "post 1",
+        "post v:a:b + 1",
         "pre x[1][2]",
-        "pre x[1]",
         "pre x",
         "post x",
         "pre 1",
         "post 1",
-        "post x[1]",
         "pre 2",
         "post 2",
         "post x[1][2]",
-        "pre y",
-        "post y",
-        "post x[1][2] AND y",
+        "post v:a:b + 1 AND x[1][2]",
     };
     EXPECT_EQ(r.events, expected);
 
