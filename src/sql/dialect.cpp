@@ -20,7 +20,11 @@ constexpr DialectFeatures kGeneric{
     .postfix_null_tests = false, .declare_variables = false,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = true, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .trailing_commas = false, .at_sign_identifiers = true, .set_assignment_lists = true,
+    .set_names = true, .set_parenthesized = true, .explain_options = true, .explain_using = false,
+    .describe_table_keyword = false, .begin_modifiers = true,
+    .user_host_grantees = true};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -35,7 +39,11 @@ constexpr DialectFeatures kDuckDb{
     .postfix_null_tests = true, .declare_variables = false,
     .adjacent_string_concat = true,
     .copy_into = false, .macros = true, .function_is_macro = true, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .trailing_commas = true, .at_sign_identifiers = false, .set_assignment_lists = false,
+    .set_names = false, .set_parenthesized = false, .explain_options = true,
+    .explain_using = false, .describe_table_keyword = false, .begin_modifiers = false,
+    .user_host_grantees = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -50,7 +58,11 @@ constexpr DialectFeatures kBigQuery{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = false, .macros = false, .function_is_macro = false, .brace_literals = false,
-    .interval_requires_unit = true};
+    .interval_requires_unit = true,
+    .trailing_commas = false, .at_sign_identifiers = true, .set_assignment_lists = false,
+    .set_names = false, .set_parenthesized = true, .explain_options = false,
+    .explain_using = false, .describe_table_keyword = false, .begin_modifiers = false,
+    .user_host_grantees = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -65,7 +77,11 @@ constexpr DialectFeatures kSnowflake{
     .postfix_null_tests = false, .declare_variables = true,
     .adjacent_string_concat = false,
     .copy_into = true, .macros = false, .function_is_macro = false, .brace_literals = true,
-    .interval_requires_unit = false};
+    .interval_requires_unit = false,
+    .trailing_commas = false, .at_sign_identifiers = false, .set_assignment_lists = false,
+    .set_names = false, .set_parenthesized = true, .explain_options = false,
+    .explain_using = true, .describe_table_keyword = true, .begin_modifiers = false,
+    .user_host_grantees = false};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

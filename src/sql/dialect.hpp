@@ -51,6 +51,17 @@ struct DialectFeatures {
     bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
+    // Access control and the session.
+    bool trailing_commas;         // a list may end with a comma: GRANT SELECT, ON t ... (DuckDB)
+    bool at_sign_identifiers;     // @v and @@v are names: SET @v = 1 (generic, BigQuery)
+    bool set_assignment_lists;    // SET a = 1, b = 2 sets both (generic; else a list of values)
+    bool set_names;               // SET NAMES charset [COLLATE c] (generic)
+    bool set_parenthesized;       // SET (a, b) = (1, 2) (all but DuckDB)
+    bool explain_options;         // EXPLAIN (ANALYZE, FORMAT JSON) stmt (generic, DuckDB)
+    bool explain_using;           // EXPLAIN USING TEXT stmt (Snowflake)
+    bool describe_table_keyword;  // DESCRIBE TABLE name (Snowflake)
+    bool begin_modifiers;         // BEGIN DEFERRED|IMMEDIATE|EXCLUSIVE (generic)
+    bool user_host_grantees;      // GRANT ... TO 'user'@'host' (generic)
 };
 
 const DialectFeatures& features(Dialect d);

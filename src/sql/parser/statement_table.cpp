@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "sql/access/access_parse.hpp"
 #include "sql/ddl/ddl_parse.hpp"
 #include "sql/dml/dml_parse.hpp"
 #include "sql/movement/movement_parse.hpp"
@@ -107,6 +108,10 @@ constexpr StatementRow kStatements[] = {
     {"CALL", "", statement<parse_call>},
     // Data movement.
     {"COPY", "", statement<parse_copy>},
+    // Access control.
+    {"GRANT", "", statement<parse_grant>},
+    {"REVOKE", "", statement<parse_revoke>},
+    {"DENY", "", statement<parse_deny>},
 };
 
 // The first words whose rows name an object kind: how to reach that word
