@@ -23,7 +23,8 @@ constexpr DialectFeatures kGeneric{
     .interval_requires_unit = false,
     .trailing_commas = false, .at_sign_identifiers = true, .set_assignment_lists = true,
     .set_names = true, .set_parenthesized = true, .explain_options = true, .explain_using = false,
-    .describe_table_keyword = false, .begin_modifiers = true,
+    .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = true,
+    .begin_modifiers = true,
     .user_host_grantees = true};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
@@ -42,7 +43,8 @@ constexpr DialectFeatures kDuckDb{
     .interval_requires_unit = false,
     .trailing_commas = true, .at_sign_identifiers = false, .set_assignment_lists = false,
     .set_names = false, .set_parenthesized = false, .explain_options = true,
-    .explain_using = false, .describe_table_keyword = false, .begin_modifiers = false,
+    .explain_using = false, .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = true,
+    .begin_modifiers = false,
     .user_host_grantees = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
@@ -61,7 +63,8 @@ constexpr DialectFeatures kBigQuery{
     .interval_requires_unit = true,
     .trailing_commas = false, .at_sign_identifiers = true, .set_assignment_lists = false,
     .set_names = false, .set_parenthesized = true, .explain_options = false,
-    .explain_using = false, .describe_table_keyword = false, .begin_modifiers = false,
+    .explain_using = false, .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = false,
+    .begin_modifiers = false,
     .user_host_grantees = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
@@ -80,7 +83,8 @@ constexpr DialectFeatures kSnowflake{
     .interval_requires_unit = false,
     .trailing_commas = false, .at_sign_identifiers = false, .set_assignment_lists = false,
     .set_names = false, .set_parenthesized = true, .explain_options = false,
-    .explain_using = true, .describe_table_keyword = true, .begin_modifiers = false,
+    .explain_using = true, .describe_table_keyword = true, .show_pattern_after_in = false, .begin_transactions = false, .begin_work_and_modes = false,
+    .begin_modifiers = false,
     .user_host_grantees = false};
 // clang-format on
 

@@ -60,6 +60,9 @@ struct DialectFeatures {
     bool explain_options;         // EXPLAIN (ANALYZE, FORMAT JSON) stmt (generic, DuckDB)
     bool explain_using;           // EXPLAIN USING TEXT stmt (Snowflake)
     bool describe_table_keyword;  // DESCRIBE TABLE name (Snowflake)
+    bool show_pattern_after_in;   // SHOW VIEWS IN db 'v%' (all but Snowflake: before IN only)
+    bool begin_transactions;      // BEGIN [TRANSACTION] starts one (all but Snowflake: a block)
+    bool begin_work_and_modes;    // BEGIN WORK, BEGIN READ ONLY, ... (generic, DuckDB)
     bool begin_modifiers;         // BEGIN DEFERRED|IMMEDIATE|EXCLUSIVE (generic)
     bool user_host_grantees;      // GRANT ... TO 'user'@'host' (generic)
 };

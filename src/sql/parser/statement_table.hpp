@@ -22,6 +22,8 @@ struct StatementHead {
     bool materialized = false;
 };
 
+// Whether a statement starts at the cursor (its first word has a row).
+bool statement_starts(const Parser& p);
 // The statement at the cursor.
 Statement parse_statement(Parser& p);
 
