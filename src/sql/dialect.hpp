@@ -51,8 +51,18 @@ struct DialectFeatures {
     bool function_is_macro;       // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
     bool brace_literals;          // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;  // INTERVAL '1 day' without a unit is refused (BigQuery)
+    // ALTER, DROP and their kin (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp):
+    bool trailing_commas;        // DROP TABLE a, b, / ALTER TABLE t ADD ..., (DuckDB)
+    bool drop_temporary;         // DROP TEMPORARY TABLE|VIEW|SECRET (generic, DuckDB)
+    bool persistent_secrets;     // DROP PERSISTENT SECRET (DuckDB)
+    bool drop_trigger;           // DROP TRIGGER tr [ON t] (generic)
+    bool comment_on;             // COMMENT ON kind name IS '...' (generic, Snowflake)
+    bool mysql_column_forms;     // ADD COLUMN ... FIRST|AFTER c, UNIQUE KEY (...) (generic)
+    bool postgres_table_forms;   // ALTER TABLE ... OWNER TO, TRUNCATE ... RESTART IDENTITY
+                                 // CASCADE (generic)
+    bool snowflake_alter_table;  // DROP COLUMN a, b; no IF NOT EXISTS in ADD COLUMN;
+                                 // ALTER DYNAMIC|EXTERNAL TABLE (Snowflake)
     // Access control and the session.
-    bool trailing_commas;         // a list may end with a comma: GRANT SELECT, ON t ... (DuckDB)
     bool at_sign_identifiers;     // @v and @@v are names: SET @v = 1 (generic, BigQuery)
     bool set_assignment_lists;    // SET a = 1, b = 2 sets both (generic; else a list of values)
     bool set_names;               // SET NAMES charset [COLLATE c] (generic)

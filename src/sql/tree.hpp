@@ -17,6 +17,7 @@
 
 #include "sql/access/access_tree.hpp"
 #include "sql/box.hpp"
+#include "sql/ddl/ddl_alter_tree.hpp"
 #include "sql/ddl/ddl_tree.hpp"
 #include "sql/dml/dml_tree.hpp"
 #include "sql/expr/expr_tree.hpp"
@@ -35,7 +36,7 @@ namespace quarn::sql {
 // here; a new statement of a family goes in its family's list).
 struct Statement {
     SourcePos pos;
-    JoinedVariant<QueryStatements, DmlStatements, DdlStatements, SessionStatements,
+    JoinedVariant<QueryStatements, DmlStatements, DdlStatements, AlterStatements, SessionStatements,
                   ProceduralStatements, MovementStatements, AccessStatements>
         node;
     const Query* query() const { return std::get_if<Query>(&node); }

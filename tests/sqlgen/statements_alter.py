@@ -117,6 +117,35 @@ def set_options(g: Gen):
     ]
 
 
+@construct("alter.change_modify", "alter-table-action", weight=0.5)
+def change_modify(g: Gen):
+    head = ["CHANGE", g.choice(("COLUMN", "")), column(g)] if g.chance(0.5) else ["MODIFY"]
+    return [
+        *head,
+        g.choice(("weight", "mass")),
+        g.type(),
+        *(["NOT", "NULL"] if g.chance(0.3) else []),
+        *([g.choice(("FIRST", "AFTER k1"))] if g.chance(0.3) else []),
+    ]
+
+
+@construct("alter.switches", "alter-table-action", weight=0.5)
+def switches(g: Gen):
+    return g.choice(
+        (
+            ["ENABLE", "ROW", "LEVEL", "SECURITY"],
+            ["DISABLE", g.choice(("TRIGGER", "RULE")), "tr1"],
+            ["ENABLE", g.choice(("ALWAYS", "REPLICA", "")), "TRIGGER", "tr1"],
+            ["NO", "FORCE", "ROW", "LEVEL", "SECURITY"],
+            ["REPLICA", "IDENTITY", g.choice(("FULL", "NOTHING", "USING INDEX ix_fee"))],
+            ["ALGORITHM", g.choice(("=", "")), g.choice(("INPLACE", "COPY"))],
+            ["LOCK", "=", g.choice(("NONE", "SHARED"))],
+            ["AUTO_INCREMENT", "=", "100"],
+            ["VALIDATE", "CONSTRAINT", "c1"],
+        )
+    )
+
+
 @construct("alter.owner_to", "alter-table-action", weight=0.4)
 def owner_to(g: Gen):
     return ["OWNER", "TO", g.choice(("admin1", "CURRENT_USER"))]
@@ -173,6 +202,11 @@ def alter_user(g: Gen):
         lambda: ["WITH", "PASSWORD", string(g, "pw1")],
         lambda: ["RENAME", "TO", "jdoe2"],
         lambda: ["RESET", "PASSWORD"],
+        lambda: ["SET", g.choice(("AUTHENTICATION", "SESSION")), "POLICY", "pol1"],
+        lambda: ["UNSET", "PASSWORD", "POLICY"],
+        lambda: ["ADD", "MFA", "METHOD", "OTP", *(["COUNT", "=", "2"] if g.chance(0.5) else [])],
+        lambda: ["ABORT", "ALL", "QUERIES"],
+        lambda: [g.choice(("", "ENCRYPTED")), "PASSWORD", g.choice((string(g, "pw2"), "NULL"))],
     )
     return ["ALTER", "USER", *(["IF", "EXISTS"] if g.chance(0.1) else []), "jdoe", *action]
 
@@ -240,6 +274,19 @@ ALTER_OTHER = variants(
                 "TABLE",
                 "dw.daily",
                 g.choice(("REFRESH", "SUSPEND", "RESUME")),
+            ],
+            "S",
+        ),
+        "external_table": (
+            0.4,
+            lambda g: [
+                "ALTER",
+                "EXTERNAL",
+                "TABLE",
+                *(["IF", "EXISTS"] if g.chance(0.3) else []),
+                "raw.files",
+                "REFRESH",
+                *([string(g, "day=1/")] if g.chance(0.5) else []),
             ],
             "S",
         ),
@@ -419,3 +466,15 @@ def comment_on(g: Gen):
         "IS",
         g.choice((string(g, "about"), "NULL")),
     ]
+
+
+@construct("stmt.analyze_clauses", "stmt", weight=0.3)
+def analyze_clauses(g: Gen):
+    clause = lambda: g.one_of(
+        lambda: ["PARTITION", opening("("), "k1", "=", "1", glued(")")],
+        lambda: ["FOR", "COLUMNS", *([column(g)] if g.chance(0.6) else [])],
+        lambda: ["CACHE", "METADATA"],
+        lambda: ["NOSCAN"],
+        lambda: ["COMPUTE", "STATISTICS"],
+    )
+    return ["ANALYZE", g.choice(("TABLE", "")), table_name(g), g.many(clause, 1, 2, sep="")]

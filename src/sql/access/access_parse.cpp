@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/expr/expr_parse.hpp"
 
 namespace quarn::sql::detail {
@@ -65,7 +66,7 @@ std::vector<Ident> parse_privilege_columns(Parser& p) {
     p.next();  // (
     std::vector<Ident> cols;
     for (;;) {
-        cols.push_back(parse_identifier_or_string(p));
+        cols.push_back(parse_name_or_string(p));
         if (!p.accept(TokenKind::Comma) || list_ends_after_comma(p)) break;
     }
     p.expect(TokenKind::RParen, ")");
@@ -117,7 +118,7 @@ ObjectName parse_grant_object_name(Parser& p) {
             const Token& t = p.next();
             n.parts.push_back(Ident{"*", 0, SourcePos{t.start.line, t.start.column}});
         } else {
-            n.parts.push_back(parse_identifier_or_string(p));
+            n.parts.push_back(parse_name_or_string(p));
         }
     } while (p.accept(TokenKind::Period));
     return n;
@@ -168,7 +169,7 @@ std::vector<Grantee> parse_grantees(Parser& p) {
             // MySQL's 'user'@'host'.
             if (p.features().user_host_grantees && g.name->parts.size() == 1 &&
                 p.accept(TokenKind::At))
-                g.host = parse_identifier_or_string(p);
+                g.host = parse_name_or_string(p);
         }
         out.push_back(std::move(g));
         if (!p.accept(TokenKind::Comma)) break;
@@ -180,7 +181,7 @@ std::optional<Ident> parse_granted_by(Parser& p) {
     if (!(p.word_is("GRANTED") && p.is_kw(Keyword::BY, 1))) return std::nullopt;
     p.next();
     p.next();
-    return parse_identifier_or_string(p);
+    return parse_name_or_string(p);
 }
 
 DropBehavior parse_behavior(Parser& p) {
@@ -209,7 +210,7 @@ Grant parse_grant(Parser& p) {
         skip_words(p, 3);
         g.current_grants = CurrentGrants::Revoke;
     }
-    if (p.accept_kw(Keyword::AS)) g.as_grantor = parse_identifier_or_string(p);
+    if (p.accept_kw(Keyword::AS)) g.as_grantor = parse_name_or_string(p);
     g.granted_by = parse_granted_by(p);
     return g;
 }
@@ -242,7 +243,7 @@ Deny parse_deny(Parser& p) {
     p.expect_kw(Keyword::TO);
     d.grantees = parse_grantees(p);
     d.behavior = parse_behavior(p);
-    if (p.accept_kw(Keyword::AS)) d.as_grantor = parse_identifier_or_string(p);
+    if (p.accept_kw(Keyword::AS)) d.as_grantor = parse_name_or_string(p);
     return d;
 }
 

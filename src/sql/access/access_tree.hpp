@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sql/ddl/ddl_alter_tree.hpp"
 #include "sql/ddl/ddl_tree.hpp"
 #include "sql/expr/name_tree.hpp"
 #include "sql/members.hpp"

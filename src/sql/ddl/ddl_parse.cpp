@@ -1,4 +1,4 @@
-// CREATE TABLE, CREATE VIEW, DROP and TRUNCATE, and what every CREATE starts
+// CREATE TABLE and CREATE VIEW, and what every CREATE starts
 // with (OR REPLACE and the modifiers before the object kind).
 // Tests: tests/cpp/sql/parser_test.cpp.
 
@@ -46,6 +46,24 @@ void parse_create_head(Parser& p, StatementHead& head) {
     }
 }
 
+ColumnDef parse_column_def(Parser& p) {
+    ColumnDef cd;
+    cd.name = parse_identifier(p);
+    cd.type = parse_data_type(p);
+    std::string cons;
+    int depth = 0;
+    while (!p.at_eof() && !p.is(TokenKind::Semicolon) &&
+           !(depth == 0 && (p.is(TokenKind::Comma) || p.is(TokenKind::RParen)))) {
+        if (p.is(TokenKind::LParen)) ++depth;
+        if (p.is(TokenKind::RParen)) --depth;
+        if (!cons.empty()) cons += ' ';
+        const Token& tk = p.next();
+        cons += tk.kind == TokenKind::Word && !tk.quote ? upper(tk.text) : std::string(tk.text);
+    }
+    cd.constraints = std::move(cons);
+    return cd;
+}
+
 std::vector<SqlOption> parse_options_list(Parser& p) {
     std::vector<SqlOption> out;
     p.expect(TokenKind::LParen, "(");
@@ -75,22 +93,7 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
         p.next();
         do {
             if (p.is(TokenKind::RParen)) break;
-            ColumnDef cd;
-            cd.name = parse_identifier(p);
-            cd.type = parse_data_type(p);
-            std::string cons;
-            int depth = 0;
-            while (!p.at_eof() &&
-                   !(depth == 0 && (p.is(TokenKind::Comma) || p.is(TokenKind::RParen)))) {
-                if (p.is(TokenKind::LParen)) ++depth;
-                if (p.is(TokenKind::RParen)) --depth;
-                if (!cons.empty()) cons += ' ';
-                const Token& tk = p.next();
-                cons +=
-                    tk.kind == TokenKind::Word && !tk.quote ? upper(tk.text) : std::string(tk.text);
-            }
-            cd.constraints = std::move(cons);
-            c.columns.push_back(std::move(cd));
+            c.columns.push_back(parse_column_def(p));
         } while (p.accept(TokenKind::Comma));
         p.expect(TokenKind::RParen, ")");
     }
@@ -156,41 +159,6 @@ CreateView parse_create_view(Parser& p, const StatementHead& head) {
     p.expect_kw(Keyword::AS);
     v.query = Box<Query>(parse_query(p));
     return v;
-}
-
-Drop parse_drop(Parser& p) {
-    Drop d;
-    if (p.accept_kw(Keyword::MATERIALIZED)) {
-        p.expect_kw(Keyword::VIEW);
-        d.object_type = DropObject::MaterializedView;
-    } else {
-        // The dispatch found the object kind among DropObject's words.
-        d.object_type = *word_of<DropObject>(p.next().text);
-    }
-    if (p.is_kw(Keyword::IF) && p.is_kw(Keyword::EXISTS, 1)) {
-        p.next();
-        p.next();
-        d.if_exists = true;
-    }
-    do {
-        d.names.push_back(parse_object_name(p, true));
-    } while (p.accept(TokenKind::Comma));
-    if (p.word_is("CASCADE") || p.word_is("RESTRICT"))
-        d.behavior = *word_of<DropBehavior>(p.next().text);
-    return d;
-}
-
-Truncate parse_truncate(Parser& p) {
-    p.next();  // TRUNCATE
-    Truncate tr;
-    tr.table_keyword = p.accept_kw(Keyword::TABLE);
-    if (p.is_kw(Keyword::IF) && p.is_kw(Keyword::EXISTS, 1)) {
-        p.next();
-        p.next();
-        tr.if_exists = true;
-    }
-    tr.name = parse_object_name(p, true);
-    return tr;
 }
 
 }  // namespace quarn::sql::detail

@@ -1,6 +1,6 @@
 #pragma once
-// Internal: the productions of CREATE, DROP and TRUNCATE. CREATE TABLE / VIEW,
-// DROP, TRUNCATE and the CREATE head: ddl_parse.cpp; CREATE FUNCTION / MACRO:
+// Internal: the productions of CREATE. CREATE TABLE / VIEW and the CREATE
+// head: ddl_parse.cpp; CREATE FUNCTION / MACRO:
 // ddl_parse_function.cpp.
 
 #include <vector>
@@ -13,6 +13,9 @@ namespace quarn::sql::detail {
 
 // What stands between CREATE and the object kind, into the head.
 void parse_create_head(Parser& p, StatementHead& head);
+// A column's definition: `name type [constraints ...]`, up to the `,` or `)`
+// that ends it (CREATE TABLE, ALTER TABLE ... ADD COLUMN).
+ColumnDef parse_column_def(Parser& p);
 // `OPTIONS (name = value, ...)`, at the parenthesis.
 std::vector<SqlOption> parse_options_list(Parser& p);
 
@@ -20,9 +23,5 @@ std::vector<SqlOption> parse_options_list(Parser& p);
 CreateTable parse_create_table(Parser& p, const StatementHead& head);
 CreateView parse_create_view(Parser& p, const StatementHead& head);
 CreateFunction parse_create_function(Parser& p, const StatementHead& head);
-// Called at the object kind after DROP.
-Drop parse_drop(Parser& p);
-// Called at TRUNCATE.
-Truncate parse_truncate(Parser& p);
 
 }  // namespace quarn::sql::detail

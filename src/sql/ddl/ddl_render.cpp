@@ -1,4 +1,4 @@
-// Rendering of CREATE TABLE / VIEW / FUNCTION / MACRO, DROP and TRUNCATE;
+// Rendering of CREATE TABLE / VIEW / FUNCTION / MACRO;
 // CREATE FUNCTION's clauses in one canonical order, the body last.
 // Tests: tests/cpp/sql/parser_test.cpp (round trips).
 
@@ -143,27 +143,6 @@ void write(Writer& w, const CreateFunction& f) {
         o += f.return_keyword ? " RETURN " : " AS ";
         write(w, *f.body);
     }
-}
-
-void write(Writer& w, const Drop& d) {
-    std::string& o = w.o;
-    o += "DROP ";
-    o += text_of(d.object_type);
-    if (d.if_exists) o += " IF EXISTS";
-    o += ' ';
-    write_list(w, d.names);
-    if (d.behavior != DropBehavior::None) {
-        o += ' ';
-        o += text_of(d.behavior);
-    }
-}
-
-void write(Writer& w, const Truncate& t) {
-    std::string& o = w.o;
-    o += "TRUNCATE ";
-    if (t.table_keyword) o += "TABLE ";
-    if (t.if_exists) o += "IF EXISTS ";
-    write(w, t.name);
 }
 
 }  // namespace quarn::sql::detail

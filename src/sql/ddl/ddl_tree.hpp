@@ -1,7 +1,6 @@
 #pragma once
 // The statements that define objects: CREATE TABLE, CREATE VIEW,
-// CREATE FUNCTION / MACRO, DROP and TRUNCATE (ALTER of objects belongs here
-// too).
+// CREATE FUNCTION / MACRO (ALTER, DROP and their kin: ddl_alter_tree.hpp).
 
 #include <cstdint>
 #include <optional>
@@ -69,47 +68,6 @@ struct CreateView {
     QUARN_SQL_MEMBERS(or_replace, secure, materialized, modifiers, if_not_exists, name, columns,
                       copy_grants, options, query)
     bool operator==(const CreateView&) const = default;
-};
-
-enum class DropObject : std::uint8_t {
-    Table,
-    View,
-    MaterializedView,
-    Schema,
-    Database,
-    Function,
-    Sequence,
-    Stage
-};
-template <>
-struct Words<DropObject> {
-    static constexpr std::string_view text[] = {"TABLE",    "VIEW",     "MATERIALIZED VIEW",
-                                                "SCHEMA",   "DATABASE", "FUNCTION",
-                                                "SEQUENCE", "STAGE"};
-};
-enum class DropBehavior : std::uint8_t { None, Cascade, Restrict };
-template <>
-struct Words<DropBehavior> {
-    static constexpr std::string_view text[] = {"", "CASCADE", "RESTRICT"};
-};
-
-// `DROP TABLE|VIEW|SCHEMA ... [IF EXISTS] name, ... [CASCADE|RESTRICT]`
-struct Drop {
-    DropObject object_type = DropObject::Table;
-    bool if_exists = false;
-    std::vector<ObjectName> names;
-    DropBehavior behavior = DropBehavior::None;
-    QUARN_SQL_MEMBERS(object_type, if_exists, names, behavior)
-    bool operator==(const Drop&) const = default;
-};
-
-// `TRUNCATE [TABLE] [IF EXISTS] name`
-struct Truncate {
-    bool table_keyword = false;
-    bool if_exists = false;
-    ObjectName name;
-    QUARN_SQL_MEMBERS(table_keyword, if_exists, name)
-    bool operator==(const Truncate&) const = default;
 };
 
 // A parameter of CREATE FUNCTION (`x INT64`, `a NUMBER DEFAULT 1`) or of a
@@ -180,6 +138,6 @@ struct CreateFunction {
 };
 
 // The statements of this family, as kinds of Statement (tree.hpp).
-using DdlStatements = KindList<CreateTable, CreateView, Drop, Truncate, CreateFunction>;
+using DdlStatements = KindList<CreateTable, CreateView, CreateFunction>;
 
 }  // namespace quarn::sql

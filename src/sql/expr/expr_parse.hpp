@@ -26,8 +26,8 @@ ObjectName parse_object_name(Parser& p, bool table_name = false);
 std::vector<Ident> parse_paren_ident_list(Parser& p);
 // A name where a statement's grammar takes a string for one too (GRANT's
 // objects and grantees, USE, DESCRIBE, ...): `orders`, `"Orders"`, 'orders'.
-Ident parse_identifier_or_string(Parser& p);
-// Dotted parts, each as parse_identifier_or_string reads it.
+Ident parse_name_or_string(Parser& p);
+// Dotted parts, each as parse_name_or_string reads it.
 ObjectName parse_object_name_or_strings(Parser& p);
 DataType parse_data_type(Parser& p);
 std::string parse_data_type_text(Parser& p);

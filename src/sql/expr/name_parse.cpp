@@ -81,7 +81,7 @@ ObjectName parse_object_name(Parser& p, bool table_name) {
     return n;
 }
 
-Ident parse_identifier_or_string(Parser& p) {
+Ident parse_name_or_string(Parser& p) {
     const Token& t = p.peek();
     if (t.kind == TokenKind::String && string_as_name(p, t)) {
         p.next();
@@ -93,7 +93,7 @@ Ident parse_identifier_or_string(Parser& p) {
 ObjectName parse_object_name_or_strings(Parser& p) {
     ObjectName n;
     do {
-        n.parts.push_back(parse_identifier_or_string(p));
+        n.parts.push_back(parse_name_or_string(p));
     } while (p.accept(TokenKind::Period));
     return n;
 }

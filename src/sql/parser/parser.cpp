@@ -106,42 +106,6 @@ void Parser::expect_gt() {
     expect(TokenKind::Gt, ">");
 }
 
-bool list_ends_after_comma(const Parser& p) {
-    if (!p.features().trailing_commas) return false;
-    if (p.at_eof() || p.is(TokenKind::RParen) || p.is(TokenKind::RBracket) ||
-        p.is(TokenKind::RBrace) || p.is(TokenKind::Semicolon))
-        return true;
-    switch (p.peek().keyword) {
-        case Keyword::ANALYZE:
-        case Keyword::CLUSTER:
-        case Keyword::END:
-        case Keyword::EXCEPT:
-        case Keyword::EXCLUDE:
-        case Keyword::EXPLAIN:
-        case Keyword::FETCH:
-        case Keyword::FROM:
-        case Keyword::GROUP:
-        case Keyword::HAVING:
-        case Keyword::INTERSECT:
-        case Keyword::INTO:
-        case Keyword::LATERAL:
-        case Keyword::LIMIT:
-        case Keyword::MINUS:
-        case Keyword::OFFSET:
-        case Keyword::ORDER:
-        case Keyword::RETURNING:
-        case Keyword::SELECT:
-        case Keyword::TOP:
-        case Keyword::UNION:
-        case Keyword::VIEW:
-        case Keyword::WHERE:
-        case Keyword::WITH:
-            return true;
-        default:
-            return p.word_is("DISTRIBUTE") || p.word_is("SORT");
-    }
-}
-
 void Parser::rewind(std::size_t pos) {
     while (!splits_.empty() && splits_.back().first >= pos) {
         toks_[splits_.back().first] = std::move(splits_.back().second);

@@ -202,9 +202,4 @@ inline bool one_of(std::string_view w, std::initializer_list<std::string_view> n
     return one_of<std::initializer_list<std::string_view>>(w, names);
 }
 
-// Just after a list's comma: whether the list ends there all the same. Where
-// the dialect allows a trailing comma (DuckDB), a list ends at ')', ']', '}',
-// ';', the end of the text, or a word that starts a clause (FROM, WHERE, ...).
-bool list_ends_after_comma(const Parser& p);
-
 }  // namespace quarn::sql::detail

@@ -1,5 +1,5 @@
 // The statement dispatch table: every statement the engine reads is one row,
-// found by its first word and, for CREATE, DROP, ALTER and SHOW, by the
+// found by its first word and, for CREATE, ALTER and SHOW, by the
 // object kind that follows. Adding a statement is a production in its
 // family's files and one row here (docs/sql.md walks through one).
 // Tests: tests/cpp/sql/parser_test.cpp.
@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "sql/access/access_parse.hpp"
+#include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/ddl/ddl_parse.hpp"
 #include "sql/dml/dml_parse.hpp"
 #include "sql/movement/movement_parse.hpp"
@@ -40,7 +41,7 @@ Statement statement(Parser& p, const StatementHead& head) {
 
 struct StatementRow {
     std::string_view word;     // the statement's first word (unquoted, any case)
-    std::string_view object;   // CREATE / DROP / ALTER / SHOW: the object kind; else empty
+    std::string_view object;   // CREATE / ALTER / SHOW: the object kind; else empty
     Production parse;          // called at the first word, or (with an object) at the object kind
     Condition when = nullptr;  // the row applies only when this holds
 };
@@ -71,6 +72,10 @@ bool macro_not_materialized(const Parser& p, const StatementHead& head) {
     return p.features().macros && !head.materialized;
 }
 bool alter_session(const Parser& p, const StatementHead&) { return p.features().alter_session; }
+bool snowflake_table_kind(const Parser& p, const StatementHead&) {
+    return p.features().snowflake_alter_table && p.word_is("TABLE", 1);
+}
+bool comment_on(const Parser& p, const StatementHead&) { return p.features().comment_on; }
 
 // Rows with the same keys are tried in order; the first whose condition holds
 // reads the statement.
@@ -93,15 +98,24 @@ constexpr StatementRow kStatements[] = {
     {"CREATE", "VIEW", statement<parse_create_view>},
     {"CREATE", "FUNCTION", statement<parse_create_function>, not_materialized},
     {"CREATE", "MACRO", statement<parse_create_function>, macro_not_materialized},
-    {"DROP", "TABLE", statement<parse_drop>},
-    {"DROP", "VIEW", statement<parse_drop>},
-    {"DROP", "MATERIALIZED", statement<parse_drop>},
-    {"DROP", "SCHEMA", statement<parse_drop>},
-    {"DROP", "DATABASE", statement<parse_drop>},
-    {"DROP", "FUNCTION", statement<parse_drop>},
-    {"DROP", "SEQUENCE", statement<parse_drop>},
-    {"DROP", "STAGE", statement<parse_drop>},
+    // Changing and removing objects (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp).
+    {"ALTER", "TABLE", statement<parse_alter_table>},
+    {"ALTER", "ICEBERG", statement<parse_alter_table>},
+    {"ALTER", "DYNAMIC", statement<parse_alter_table>, snowflake_table_kind},
+    {"ALTER", "EXTERNAL", statement<parse_alter_table>, snowflake_table_kind},
+    {"ALTER", "VIEW", statement<parse_alter_view>},
+    {"ALTER", "SCHEMA", statement<parse_alter_schema>},
+    {"ALTER", "INDEX", statement<parse_alter_index>},
+    {"ALTER", "TYPE", statement<parse_alter_type>},
+    {"ALTER", "POLICY", statement<parse_alter_policy>},
+    {"ALTER", "CONNECTOR", statement<parse_alter_connector>},
+    {"ALTER", "USER", statement<parse_alter_user>},
+    {"ALTER", "ROLE", parse_alter_role},
+    {"DROP", "", statement<parse_drop>},
     {"TRUNCATE", "", statement<parse_truncate>},
+    {"RENAME", "", statement<parse_rename_table>},
+    {"COMMENT", "", statement<parse_comment_on>, comment_on},
+    {"ANALYZE", "", statement<parse_analyze>},
     // Session and transactions.
     {"EXPLAIN", "", statement<parse_explain>},
     {"DESCRIBE", "", statement<parse_explain>},
@@ -144,7 +158,6 @@ struct ObjectKindRule {
 
 constexpr ObjectKindRule kObjectKinds[] = {
     {"CREATE", parse_create_head, "an object type after CREATE", nullptr},
-    {"DROP", nullptr, "TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP", nullptr},
     {"ALTER", nullptr,
      "one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or SCHEMA "
      "or USER or OPERATOR",

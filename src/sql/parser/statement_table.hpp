@@ -1,6 +1,6 @@
 #pragma once
 // Internal: a statement is found from its first word, and for CREATE,
-// DROP, ALTER and SHOW from the object kind that follows (statement_table.cpp,
+// ALTER and SHOW from the object kind that follows (statement_table.cpp,
 // the one dispatch table of the engine).
 
 #include <vector>

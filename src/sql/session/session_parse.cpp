@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/expr/expr_parse.hpp"
 #include "sql/parser/statement_table.hpp"
 #include "sql/query/query_parse.hpp"
@@ -98,7 +99,7 @@ SetVariable parse_set(Parser& p) {
         p.next();
         v.form = SetForm::Names;
         v.names.push_back(parse_object_name_or_strings(p));
-        if (p.accept_kw(Keyword::COLLATE)) v.collation = parse_identifier_or_string(p);
+        if (p.accept_kw(Keyword::COLLATE)) v.collation = parse_name_or_string(p);
         return v;
     }
     if (p.word_is("ROLE") && p.is_word(1) && !p.is_kw(Keyword::TO, 1)) {

@@ -440,16 +440,16 @@ const ErrorRow kErrors[] = {
     // No table is secure: TABLE is not taken back as a view's word.
     {ALL, "CREATE SECURE TABLE VIEW v AS SELECT 1",
      "Expected: an object type after CREATE, found: VIEW at Line: 1, Column: 21"},
-    {ALL, "DROP ROLE analyst",
-     "Expected: TABLE, VIEW, MATERIALIZED VIEW, SCHEMA or DATABASE after DROP, found: ROLE at "
-     "Line: 1, Column: 6"},
-    {ALL, "DROP MATERIALIZED TABLE t", "Expected: VIEW, found: TABLE at Line: 1, Column: 19"},
+    {ALL, "DROP MATERIALIZED TABLE t",
+     "Expected: CONNECTOR, DATABASE, EXTENSION, FUNCTION, INDEX, OPERATOR, POLICY, PROCEDURE, "
+     "ROLE, SCHEMA, SECRET, SEQUENCE, STAGE, TABLE, TRIGGER, TYPE, VIEW, MATERIALIZED VIEW or USER "
+     "after DROP, found: MATERIALIZED at Line: 1, Column: 6"},
     {G | D | B, "ALTER SESSION SET TIMEZONE = 'UTC'",
      "Expected: one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or "
      "SCHEMA or USER or OPERATOR, found: SESSION at Line: 1, Column: 7"},
-    {ALL, "ALTER TABLE t ADD COLUMN c INT",
+    {ALL, "ALTER SEQUENCE s RESTART",
      "Expected: one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or "
-     "SCHEMA or USER or OPERATOR, found: TABLE at Line: 1, Column: 7"},
+     "SCHEMA or USER or OPERATOR, found: SEQUENCE at Line: 1, Column: 7"},
     // A failure inside a slice, a map key or a path index, in a parenthesis
     // first read as a derived table and then as a nested join: the second
     // reading starts from the state the first one started from (a ':' ends

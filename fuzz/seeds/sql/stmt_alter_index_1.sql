@@ -1,0 +1,1 @@
+ALTER INDEX ops.ix_barcode RENAME TO ix_barcode2
