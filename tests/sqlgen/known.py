@@ -594,7 +594,7 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "stmt.exec": _k("GDBS", "ac"),
     "stmt.execute_immediate": _k("GDBS", "ac"),
     "stmt.explain": _k("GDBS", "abc"),
-    "stmt.grant": _k("GDBS", "ac"),
+    "stmt.grant": _k("S", "ac"),
     "stmt.grant_ownership": _k("GDBS", "ac"),
     "stmt.grant_role": _k("GDBS", "a"),
     "stmt.grant_role!broken": _k("GDBS", "c"),
@@ -603,7 +603,7 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "stmt.merge": _k("GDBS", "abc"),
     "stmt.reset": _k("GDBS", "ac"),
     "stmt.return": _k("GDBS", "ac"),
-    "stmt.revoke": _k("GDBS", "ac"),
+    "stmt.revoke": _k("DBS", "ac"),
     "stmt.stage_list_remove": _k("S", "a"),
     "stmt.stage_list_remove!broken": _k("S", "c"),
     "stmt.truncate!broken": _k(
