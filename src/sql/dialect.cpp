@@ -38,7 +38,10 @@ constexpr DialectFeatures kGeneric{
     .at_sign_names = true, .connect_by_root = false,
     .equals_named_args = false, .assign_named_args = true,
     .struct_constructor = true,
-    .order_by_all = false, .user_names = false};
+    .order_by_all = false, .user_names = false,
+    .set_names = true, .explain_options = true, .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = true,
+    .begin_modifiers = true,
+    .user_host_grantees = true};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -71,7 +74,11 @@ constexpr DialectFeatures kDuckDb{
     .at_sign_names = false, .connect_by_root = false,
     .equals_named_args = true, .assign_named_args = true,
     .struct_constructor = false,
-    .order_by_all = true, .user_names = true};
+    .order_by_all = true, .user_names = true,
+    .set_names = false, .explain_options = true,
+    .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = true,
+    .begin_modifiers = false,
+    .user_host_grantees = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -104,7 +111,11 @@ constexpr DialectFeatures kBigQuery{
     .at_sign_names = true, .connect_by_root = false,
     .equals_named_args = false, .assign_named_args = false,
     .struct_constructor = true,
-    .order_by_all = false, .user_names = true};
+    .order_by_all = false, .user_names = true,
+    .set_names = false, .explain_options = false,
+    .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = false,
+    .begin_modifiers = false,
+    .user_host_grantees = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -137,7 +148,11 @@ constexpr DialectFeatures kSnowflake{
     .at_sign_names = false, .connect_by_root = true,
     .equals_named_args = false, .assign_named_args = false,
     .struct_constructor = false,
-    .order_by_all = false, .user_names = true};
+    .order_by_all = false, .user_names = true,
+    .set_names = false, .explain_options = false,
+    .describe_table_keyword = true, .show_pattern_after_in = false, .begin_transactions = false, .begin_work_and_modes = false,
+    .begin_modifiers = false,
+    .user_host_grantees = false};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

@@ -110,6 +110,15 @@ struct DialectFeatures {
                                  // (DuckDB)
     bool user_names;             // CURRENT_USER, SESSION_USER without parentheses are names,
                                  // not calls (DuckDB, BigQuery, Snowflake)
+    // Access control and the session.
+    bool set_names;               // SET NAMES charset [COLLATE c] (generic)
+    bool explain_options;         // EXPLAIN (ANALYZE, FORMAT JSON) stmt (generic, DuckDB)
+    bool describe_table_keyword;  // DESCRIBE TABLE name (Snowflake)
+    bool show_pattern_after_in;   // SHOW VIEWS IN db 'v%' (all but Snowflake: before IN only)
+    bool begin_transactions;      // BEGIN [TRANSACTION] starts one (all but Snowflake: a block)
+    bool begin_work_and_modes;    // BEGIN WORK, BEGIN READ ONLY, ... (generic, DuckDB)
+    bool begin_modifiers;         // BEGIN DEFERRED|IMMEDIATE|EXCLUSIVE (generic)
+    bool user_host_grantees;      // GRANT ... TO 'user'@'host' (generic)
 };
 
 const DialectFeatures& features(Dialect d);

@@ -1,7 +1,7 @@
 #pragma once
 // The syntax tree of the SQL engine. Each statement family keeps its nodes in
 // its own directory (expr/, query/, dml/, ddl/, session/, procedural/,
-// movement/); this header gathers them and defines Statement, the variant of
+// movement/, access/); this header gathers them and defines Statement, the variant of
 // every statement kind.
 //
 // Every node has a defaulted operator==; source positions are SourcePos
@@ -15,6 +15,7 @@
 
 #include <variant>
 
+#include "sql/access/access_tree.hpp"
 #include "sql/box.hpp"
 #include "sql/ddl/ddl_alter_tree.hpp"
 #include "sql/ddl/ddl_tree.hpp"
@@ -36,7 +37,7 @@ namespace quarn::sql {
 struct Statement {
     SourcePos pos;
     JoinedVariant<QueryStatements, DmlStatements, DdlStatements, AlterStatements, SessionStatements,
-                  ProceduralStatements, MovementStatements>
+                  ProceduralStatements, MovementStatements, AccessStatements>
         node;
     const Query* query() const { return std::get_if<Query>(&node); }
     QUARN_SQL_KIND_ACCESSORS

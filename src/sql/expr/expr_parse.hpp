@@ -25,6 +25,11 @@ Ident parse_identifier(Parser& p);
 // `table_name`: a table's name, which may be BigQuery's my-project.dataset.table.
 ObjectName parse_object_name(Parser& p, bool table_name = false);
 std::vector<Ident> parse_paren_ident_list(Parser& p);
+// A name where a statement's grammar takes a string for one too (GRANT's
+// objects and grantees, USE, DESCRIBE, ...): `orders`, `"Orders"`, 'orders'.
+Ident parse_name_or_string(Parser& p);
+// Dotted parts, each as parse_name_or_string reads it.
+ObjectName parse_object_name_or_strings(Parser& p);
 DataType parse_data_type(Parser& p);
 std::string parse_data_type_text(Parser& p);
 // An option's name (COPY's options, Snowflake's function properties): a word

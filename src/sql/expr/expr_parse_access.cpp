@@ -3,7 +3,7 @@
 // chain, and semi-structured paths (`v:a.b[0]`, and in Snowflake every `[`)
 // as one path of steps. Each production extends the chain or path its left
 // operand already is, so a long chain is one node with a flat list of steps.
-// Tests: tests/cpp/sql/access_test.cpp.
+// Tests: tests/cpp/sql/compound_access_test.cpp.
 
 #include "sql/expr/expr_parse.hpp"
 

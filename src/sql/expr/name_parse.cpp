@@ -89,6 +89,23 @@ ObjectName parse_object_name(Parser& p, bool table_name) {
     return n;
 }
 
+Ident parse_name_or_string(Parser& p) {
+    const Token& t = p.peek();
+    if (t.kind == TokenKind::String && string_as_name(p, t)) {
+        p.next();
+        return Ident{t.value(), t.text[0], SourcePos{t.start.line, t.start.column}};
+    }
+    return parse_identifier(p);
+}
+
+ObjectName parse_object_name_or_strings(Parser& p) {
+    ObjectName n;
+    do {
+        n.parts.push_back(parse_name_or_string(p));
+    } while (p.accept(TokenKind::Period));
+    return n;
+}
+
 std::vector<Ident> parse_paren_ident_list(Parser& p) {
     p.expect(TokenKind::LParen, "(");
     std::vector<Ident> out;

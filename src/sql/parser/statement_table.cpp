@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "sql/access/access_parse.hpp"
 #include "sql/ddl/ddl_alter_parse.hpp"
 #include "sql/ddl/ddl_parse.hpp"
 #include "sql/dml/dml_parse.hpp"
@@ -51,8 +52,20 @@ bool pivot_statements(const Parser& p, const StatementHead&) {
 }
 bool table_name_follows(const Parser& p, const StatementHead&) { return p.is_word(1); }
 bool transaction_begins(const Parser& p, const StatementHead&) {
-    return p.at_eof(1) || p.is(TokenKind::Semicolon, 1) || p.is_kw(Keyword::TRANSACTION, 1) ||
-           p.is_kw(Keyword::WORK, 1);
+    const DialectFeatures& f = p.features();
+    if (!f.begin_transactions) return false;
+    if (p.at_eof(1) || p.is(TokenKind::Semicolon, 1) || p.is_kw(Keyword::TRANSACTION, 1))
+        return true;
+    if (!f.begin_work_and_modes) return false;
+    if (f.begin_modifiers &&
+        (p.word_is("DEFERRED", 1) || p.word_is("IMMEDIATE", 1) || p.word_is("EXCLUSIVE", 1)))
+        return true;
+    return p.is_kw(Keyword::WORK, 1) || p.word_is("READ", 1) || p.word_is("ISOLATION", 1);
+}
+bool set_transaction(const Parser& p, const StatementHead&) {
+    return p.is_kw(Keyword::TRANSACTION, 1) ||
+           (p.word_is("LOCAL", 1) && p.is_kw(Keyword::TRANSACTION, 2)) ||
+           (p.word_is("SESSION", 1) && p.word_is("CHARACTERISTICS", 2));
 }
 bool not_materialized(const Parser&, const StatementHead& head) { return !head.materialized; }
 bool macro_not_materialized(const Parser& p, const StatementHead& head) {
@@ -136,13 +149,19 @@ constexpr StatementRow kStatements[] = {
     {"EXPLAIN", "", statement<parse_explain>},
     {"DESCRIBE", "", statement<parse_explain>},
     {"DESC", "", statement<parse_explain>},
+    {"SET", "", statement<parse_set_transaction>, set_transaction},
     {"SET", "", statement<parse_set>},
     {"USE", "", statement<parse_use>},
+    {"RESET", "", statement<parse_reset>},
+    {"DISCARD", "", statement<parse_discard>},
     {"ALTER", "SESSION", statement<parse_alter_session>, alter_session},
     {"BEGIN", "", statement<parse_transaction>, transaction_begins},
     {"START", "", statement<parse_transaction>},
     {"COMMIT", "", statement<parse_transaction>},
     {"ROLLBACK", "", statement<parse_transaction>},
+    {"END", "", statement<parse_transaction>},
+    {"SAVEPOINT", "", statement<parse_savepoint>},
+    {"RELEASE", "", statement<parse_savepoint>},
     {"SHOW", "CREATE", statement<parse_show_create>},
     // Procedural statements (BEGIN is a transaction where the dialect has no blocks).
     {"BEGIN", "", statement<parse_block>, procedural_blocks},
@@ -162,6 +181,10 @@ constexpr StatementRow kStatements[] = {
     {"ASSERT", "", statement<parse_assert>},
     // Data movement.
     {"COPY", "", statement<parse_copy>},
+    // Access control.
+    {"GRANT", "", statement<parse_grant>},
+    {"REVOKE", "", statement<parse_revoke>},
+    {"DENY", "", statement<parse_deny>},
 };
 
 // The first words whose rows name an object kind: how to reach that word
@@ -215,6 +238,16 @@ Statement dispatch(Parser& p, StatementHead& head) {
 bool starts_statement(std::string_view word) {
     for (const StatementRow& row : kStatements)
         if (iequals(word, row.word)) return true;
+    return false;
+}
+
+bool statement_starts(const Parser& p) {
+    const Token& t = p.peek();
+    if (t.kind == TokenKind::LParen) return true;
+    if (t.kind != TokenKind::Word || t.quote) return false;
+    if (starts_statement(t.text)) return true;
+    for (const ObjectKindRule& rule : kObjectKinds)
+        if (iequals(t.text, rule.word)) return true;
     return false;
 }
 

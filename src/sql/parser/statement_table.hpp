@@ -28,6 +28,9 @@ struct StatementHead {
 // Whether a statement of the engine starts with this word (any case).
 bool starts_statement(std::string_view word);
 
+// Whether a statement starts at the cursor (its first word has a row).
+bool statement_starts(const Parser& p);
+
 // The statement at the cursor.
 Statement parse_statement(Parser& p);
 

@@ -3,6 +3,7 @@
 
 #include "sql/render.hpp"
 
+#include "sql/access/access_render.hpp"
 #include "sql/ddl/ddl_alter_render.hpp"
 #include "sql/ddl/ddl_render.hpp"
 #include "sql/dml/dml_render.hpp"

@@ -9,14 +9,22 @@ namespace quarn::sql::detail {
 
 // Called at EXPLAIN / DESCRIBE / DESC.
 Explain parse_explain(Parser& p);
+// Called at RESET, DISCARD.
+Reset parse_reset(Parser& p);
+Discard parse_discard(Parser& p);
 // Called at SET.
 SetVariable parse_set(Parser& p);
 // Called at USE.
 Use parse_use(Parser& p);
 // Called at SESSION after ALTER.
 AlterSession parse_alter_session(Parser& p);
-// Called at BEGIN (without a block), START, COMMIT or ROLLBACK.
+// Transactions (session_parse_transaction.cpp). Called at BEGIN (without a
+// block), START, COMMIT, ROLLBACK or END.
 Transaction parse_transaction(Parser& p);
+// Called at SAVEPOINT or RELEASE.
+Transaction parse_savepoint(Parser& p);
+// Called at SET before TRANSACTION, LOCAL TRANSACTION or SESSION CHARACTERISTICS.
+Transaction parse_set_transaction(Parser& p);
 // Called after SHOW: a listing or a setting.
 Show parse_show(Parser& p);
 // Called at CREATE after SHOW.

@@ -63,6 +63,10 @@ void parse_show_clauses(Parser& p, Show& sh) {
                    sh.filter_op == ShowFilter::None) {
             sh.filter_op = p.next().keyword == Keyword::LIKE ? ShowFilter::Like : ShowFilter::ILike;
             sh.filter = Box<Expr>(parse_show_pattern(p));
+        } else if (p.is(TokenKind::String) && sh.filter_op == ShowFilter::None &&
+                   (sh.in.empty() || p.features().show_pattern_after_in)) {
+            sh.filter_op = ShowFilter::NoKeyword;
+            sh.filter = Box<Expr>(parse_show_pattern(p));
         } else if (p.is_kw(Keyword::WHERE) && sh.filter_op == ShowFilter::None) {
             p.next();
             sh.filter_op = ShowFilter::Where;

@@ -20,9 +20,23 @@ void write(Writer& w, const ShowIn& in) {
     }
 }
 
+void write(Writer& w, const ExplainOption& option) {
+    write(w, option.name);
+    if (option.value) {
+        w.o += ' ';
+        write(w, *option.value);
+    }
+}
+
 void write(Writer& w, const Explain& e) {
     std::string& o = w.o;
     o += e.describe ? "DESCRIBE" : "EXPLAIN";
+    if (e.query_plan) o += " QUERY PLAN";
+    if (!e.options.empty()) {
+        o += " (";
+        write_list(w, e.options);
+        o += ')';
+    }
     if (e.analyze) o += " ANALYZE";
     if (e.verbose) o += " VERBOSE";
     if (e.format_keyword != ExplainFormatKeyword::None) {
@@ -32,6 +46,11 @@ void write(Writer& w, const Explain& e) {
         o += e.format;
     }
     o += ' ';
+    if (e.table) {
+        if (e.table_keyword) o += "TABLE ";
+        write(w, *e.table);
+        return;
+    }
     write(w, *e.statement);
 }
 
@@ -42,6 +61,19 @@ void write(Writer& w, const SetVariable& v) {
         o += text_of(v.scope);
         o += ' ';
     }
+    if (v.form != SetForm::Variables) {
+        o += text_of(v.form);
+        o += ' ';
+        if (v.form == SetForm::TimeZone)
+            write(w, v.values.front());
+        else
+            write(w, v.names.front());
+        if (v.collation) {
+            o += " COLLATE ";
+            write(w, *v.collation);
+        }
+        return;
+    }
     if (v.parens) o += '(';
     write_list(w, v.names);
     if (v.parens) o += ')';
@@ -49,6 +81,19 @@ void write(Writer& w, const SetVariable& v) {
     if (v.parens) o += '(';
     write_list(w, v.values);
     if (v.parens) o += ')';
+}
+
+void write(Writer& w, const Reset& r) {
+    w.o += "RESET ";
+    if (r.name)
+        write(w, *r.name);
+    else
+        w.o += "ALL";
+}
+
+void write(Writer& w, const Discard& d) {
+    w.o += "DISCARD ";
+    w.o += text_of(d.object);
 }
 
 void write(Writer& w, const AlterSession& a) {
@@ -75,15 +120,42 @@ void write(Writer& w, const Use& u) {
         o += text_of(u.kind);
         o += ' ';
     }
+    if (u.kind == UseObject::SecondaryRoles) {
+        write_list(w, u.roles);
+        return;
+    }
     write(w, u.name);
 }
 
 void write(Writer& w, const Transaction& t) {
     std::string& o = w.o;
     o += text_of(t.kind);
-    if (t.modifier != TransactionModifier::None) {
+    if (t.locking != BeginLocking::None) {
+        o += ' ';
+        o += text_of(t.locking);
+    }
+    if (t.modifier != TransactionModifier::None && t.kind != TransactionKind::Start) {
         o += ' ';
         o += text_of(t.modifier);
+    }
+    if (t.kind == TransactionKind::Start) o += " TRANSACTION";
+    for (std::size_t i = 0; i < t.modes.size(); ++i) {
+        o += i == 0 ? " " : ", ";
+        o += text_of(t.modes[i]);
+    }
+    if (t.chain != TransactionChain::None) {
+        o += ' ';
+        o += text_of(t.chain);
+    }
+    if (t.snapshot) {
+        o += " SNAPSHOT ";
+        write(w, *t.snapshot);
+    }
+    if (t.savepoint) {
+        if (t.kind == TransactionKind::Rollback) o += " TO";
+        if (t.savepoint_keyword) o += " SAVEPOINT";
+        o += ' ';
+        write(w, *t.savepoint);
     }
 }
 
@@ -113,8 +185,10 @@ void write(Writer& w, const Show& sh) {
     auto filter = [&] {
         if (sh.filter_op == ShowFilter::None) return;
         o += ' ';
-        o += text_of(sh.filter_op);
-        o += ' ';
+        if (sh.filter_op != ShowFilter::NoKeyword) {
+            o += text_of(sh.filter_op);
+            o += ' ';
+        }
         write(w, *sh.filter);
     };
     if (sh.filter_first) filter();

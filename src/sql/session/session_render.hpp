@@ -11,6 +11,8 @@ void write(Writer& w, const SetVariable& v);
 void write(Writer& w, const AlterSession& a);
 void write(Writer& w, const Use& u);
 void write(Writer& w, const Transaction& t);
+void write(Writer& w, const Reset& r);
+void write(Writer& w, const Discard& d);
 void write(Writer& w, const Show& sh);
 
 }  // namespace quarn::sql::detail

@@ -23,14 +23,29 @@ struct Words<ExplainFormatKeyword> {
     static constexpr std::string_view text[] = {"", "USING", "FORMAT"};
 };
 
+// `EXPLAIN (ANALYZE, FORMAT JSON) stmt`: an option and its value, if any.
+struct ExplainOption {
+    Ident name;
+    Box<Expr> value;
+    QUARN_SQL_MEMBERS(name, value)
+    bool operator==(const ExplainOption&) const = default;
+};
+
+// `EXPLAIN [QUERY PLAN] [ANALYZE] [VERBOSE] [FORMAT f] stmt`, `DESCRIBE stmt`,
+// or a table's description: `DESCRIBE [TABLE] orders`, `EXPLAIN orders`.
 struct Explain {
     bool describe = false;  // written DESCRIBE / DESC
+    bool query_plan = false;
     bool analyze = false;
     bool verbose = false;
+    std::vector<ExplainOption> options;
     ExplainFormatKeyword format_keyword = ExplainFormatKeyword::None;
     std::string format;  // the format's name after USING / FORMAT, upper-cased ("JSON")
     Box<Statement> statement;
-    QUARN_SQL_MEMBERS(describe, analyze, verbose, format_keyword, format, statement)
+    bool table_keyword = false;       // DESCRIBE TABLE name
+    std::optional<ObjectName> table;  // a table's description (no statement then)
+    QUARN_SQL_MEMBERS(describe, query_plan, analyze, verbose, options, format_keyword, format,
+                      statement, table_keyword, table)
     bool operator==(const Explain&) const = default;
 };
 
@@ -40,14 +55,43 @@ struct Words<SetScope> {
     static constexpr std::string_view text[] = {"", "LOCAL", "SESSION", "GLOBAL"};
 };
 
-// `SET x = 1`, `SET (a, b) = (1, 2)`, `SET x TO 1`, `SET LOCAL x = 1`
+// What a SET sets: variables, or one of its own forms.
+enum class SetForm : std::uint8_t { Variables, TimeZone, Names, Role };
+template <>
+struct Words<SetForm> {
+    static constexpr std::string_view text[] = {"", "TIME ZONE", "NAMES", "ROLE"};
+};
+
+// `SET x = 1`, `SET (a, b) = (1, 2)`, `SET x TO 1`, `SET LOCAL x = 1`,
+// `SET TIME ZONE 'UTC'`, `SET NAMES utf8 [COLLATE c]`, `SET ROLE analyst`.
 struct SetVariable {
     SetScope scope = SetScope::None;
-    std::vector<ObjectName> names;
+    SetForm form = SetForm::Variables;
+    std::vector<ObjectName> names;  // Names: the character set; Role: the role
     bool parens = false;
-    std::vector<Expr> values;
-    QUARN_SQL_MEMBERS(scope, names, parens, values)
+    std::vector<Expr> values;        // TimeZone: the zone
+    std::optional<Ident> collation;  // SET NAMES ... COLLATE c
+    QUARN_SQL_MEMBERS(scope, form, names, parens, values, collation)
     bool operator==(const SetVariable&) const = default;
+};
+
+// `RESET name`, `RESET ALL`
+struct Reset {
+    std::optional<ObjectName> name;  // none for ALL
+    QUARN_SQL_MEMBERS(name)
+    bool operator==(const Reset&) const = default;
+};
+
+enum class DiscardObject : std::uint8_t { All, Plans, Sequences, Temp, Temporary };
+template <>
+struct Words<DiscardObject> {
+    static constexpr std::string_view text[] = {"ALL", "PLANS", "SEQUENCES", "TEMP", "TEMPORARY"};
+};
+// `DISCARD ALL|PLANS|SEQUENCES|TEMP|TEMPORARY`
+struct Discard {
+    DiscardObject object = DiscardObject::All;
+    QUARN_SQL_MEMBERS(object)
+    bool operator==(const Discard&) const = default;
 };
 
 // `ALTER SESSION SET name = value ...` / `ALTER SESSION UNSET name` (Snowflake)
@@ -59,37 +103,105 @@ struct AlterSession {
     bool operator==(const AlterSession&) const = default;
 };
 
-enum class UseObject : std::uint8_t { None, Warehouse, Schema, Database, Role, Catalog };
+enum class UseObject : std::uint8_t {
+    None,
+    Warehouse,
+    Schema,
+    Database,
+    Role,
+    Catalog,
+    SecondaryRoles,
+};
 template <>
 struct Words<UseObject> {
-    static constexpr std::string_view text[] = {"",         "WAREHOUSE", "SCHEMA",
-                                                "DATABASE", "ROLE",      "CATALOG"};
+    static constexpr std::string_view text[] = {"",     "WAREHOUSE", "SCHEMA",         "DATABASE",
+                                                "ROLE", "CATALOG",   "SECONDARY ROLES"};
 };
 
-// `USE [WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG] name`
+// `USE [WAREHOUSE|SCHEMA|DATABASE|ROLE|CATALOG] name`, `USE SECONDARY ROLES
+// ALL|NONE|r1, r2` (the roles in `roles`).
 struct Use {
     UseObject kind = UseObject::None;
     ObjectName name;
-    QUARN_SQL_MEMBERS(kind, name)
+    std::vector<ObjectName> roles;
+    QUARN_SQL_MEMBERS(kind, name, roles)
     bool operator==(const Use&) const = default;
 };
 
-enum class TransactionKind : std::uint8_t { Begin, Start, Commit, Rollback };
+enum class TransactionKind : std::uint8_t {
+    Begin,
+    Start,
+    Commit,
+    Rollback,
+    End,
+    Savepoint,
+    Release,
+    SetTransaction,
+    SetSessionCharacteristics,
+};
 template <>
 struct Words<TransactionKind> {
-    static constexpr std::string_view text[] = {"BEGIN", "START", "COMMIT", "ROLLBACK"};
+    static constexpr std::string_view text[] = {"BEGIN",
+                                                "START",
+                                                "COMMIT",
+                                                "ROLLBACK",
+                                                "END",
+                                                "SAVEPOINT",
+                                                "RELEASE",
+                                                "SET TRANSACTION",
+                                                "SET SESSION CHARACTERISTICS AS TRANSACTION"};
 };
 enum class TransactionModifier : std::uint8_t { None, Transaction, Work };
 template <>
 struct Words<TransactionModifier> {
     static constexpr std::string_view text[] = {"", "TRANSACTION", "WORK"};
 };
-
-// `BEGIN [TRANSACTION|WORK]`, `START TRANSACTION`, `COMMIT`, `ROLLBACK`
+// How a transaction that BEGIN opens takes its locks: BEGIN DEFERRED, ...
+enum class BeginLocking : std::uint8_t { None, Deferred, Immediate, Exclusive };
+template <>
+struct Words<BeginLocking> {
+    static constexpr std::string_view text[] = {"", "DEFERRED", "IMMEDIATE", "EXCLUSIVE"};
+};
+enum class TransactionMode : std::uint8_t {
+    ReadOnly,
+    ReadWrite,
+    ReadUncommitted,
+    ReadCommitted,
+    RepeatableRead,
+    Serializable,
+    Snapshot,
+};
+template <>
+struct Words<TransactionMode> {
+    static constexpr std::string_view text[] = {"READ ONLY",
+                                                "READ WRITE",
+                                                "ISOLATION LEVEL READ UNCOMMITTED",
+                                                "ISOLATION LEVEL READ COMMITTED",
+                                                "ISOLATION LEVEL REPEATABLE READ",
+                                                "ISOLATION LEVEL SERIALIZABLE",
+                                                "ISOLATION LEVEL SNAPSHOT"};
+};
+// COMMIT / ROLLBACK / END [AND [NO] CHAIN]
+enum class TransactionChain : std::uint8_t { None, Chain, NoChain };
+template <>
+struct Words<TransactionChain> {
+    static constexpr std::string_view text[] = {"", "AND CHAIN", "AND NO CHAIN"};
+};
+// `BEGIN [DEFERRED] [TRANSACTION|WORK] [modes]`, `START TRANSACTION [modes]`,
+// `COMMIT|END [TRANSACTION|WORK] [AND [NO] CHAIN]`, `ROLLBACK ... [TO
+// [SAVEPOINT] name]`, `SAVEPOINT name`, `RELEASE [SAVEPOINT] name`,
+// `SET TRANSACTION modes | SNAPSHOT 'id'`, `SET SESSION CHARACTERISTICS AS
+// TRANSACTION modes`.
 struct Transaction {
     TransactionKind kind = TransactionKind::Begin;
     TransactionModifier modifier = TransactionModifier::None;
-    QUARN_SQL_MEMBERS(kind, modifier)
+    BeginLocking locking = BeginLocking::None;
+    std::vector<TransactionMode> modes;
+    TransactionChain chain = TransactionChain::None;
+    bool savepoint_keyword = false;  // ROLLBACK TO SAVEPOINT, RELEASE SAVEPOINT
+    std::optional<Ident> savepoint;  // ROLLBACK TO, SAVEPOINT, RELEASE
+    Box<Expr> snapshot;              // SET TRANSACTION SNAPSHOT 'id'
+    QUARN_SQL_MEMBERS(kind, modifier, locking, modes, chain, savepoint_keyword, savepoint, snapshot)
     bool operator==(const Transaction&) const = default;
 };
 
@@ -188,10 +300,11 @@ struct ShowIn {
     bool operator==(const ShowIn&) const = default;
 };
 
-enum class ShowFilter : std::uint8_t { None, Like, ILike, Where };
+// NoKeyword: a bare pattern string, `SHOW TABLES 'ord%'`.
+enum class ShowFilter : std::uint8_t { None, Like, ILike, Where, NoKeyword };
 template <>
 struct Words<ShowFilter> {
-    static constexpr std::string_view text[] = {"", "LIKE", "ILIKE", "WHERE"};
+    static constexpr std::string_view text[] = {"", "LIKE", "ILIKE", "WHERE", ""};
 };
 
 struct Show {
@@ -216,6 +329,7 @@ struct Show {
 };
 
 // The statements of this family, as kinds of Statement (tree.hpp).
-using SessionStatements = KindList<Explain, SetVariable, AlterSession, Use, Transaction, Show>;
+using SessionStatements =
+    KindList<Explain, SetVariable, AlterSession, Use, Transaction, Show, Reset, Discard>;
 
 }  // namespace quarn::sql

@@ -266,7 +266,7 @@ const RoundTrip kRoundTrips[] = {
     {S, "ALTER SESSION SET TIMEZONE = 'UTC'", nullptr},
     {ALL, "USE analytics", nullptr},
     {S, "USE WAREHOUSE reporting_wh", nullptr},
-    {ALL,
+    {G | D | B,
      "BEGIN; DELETE FROM fct WHERE day = '2024-01-01'; INSERT INTO fct SELECT * FROM tmp; COMMIT",
      nullptr},
     {B | S, "BEGIN SELECT 1; END", "BEGIN SELECT 1; END"},

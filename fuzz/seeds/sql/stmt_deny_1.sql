@@ -1,0 +1,1 @@
+DENY DELETE ON inventory TO clerk

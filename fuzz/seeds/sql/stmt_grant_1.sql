@@ -1,0 +1,1 @@
+GRANT UPDATE (price) ON TABLE inventory TO ROLE pricing WITH GRANT OPTION
