@@ -70,7 +70,10 @@ class Walk {
     // calling pre_expr, then back up visiting each level's other members and
     // calling post_expr, the order a recursive walk would take.
     bool node(const Expr& e) {
-        if (!ChainLink<Expr>::link(e)) {
+        // A level whose link is no chain of its own (`a = 1`) is walked as any
+        // other node: no list of levels for the common short case.
+        const Box<Expr>* first = ChainLink<Expr>::link(e);
+        if (!first || !ChainLink<Expr>::link(**first)) {
             return with_stack(
                 [&] { return stop(v_.pre_expr(e)) || children(e) || stop(v_.post_expr(e)); });
         }

@@ -561,7 +561,9 @@ void write_inner(Writer& w, const Expr& e) {
 // A left-deep chain is written in a loop: its innermost operand, then what
 // each level adds, from the innermost level out.
 void write(Writer& w, const Expr& e) {
-    if (!ChainLink<Expr>::link(e)) {
+    // A level whose link is no chain of its own is written as any other node.
+    const Box<Expr>* first = ChainLink<Expr>::link(e);
+    if (!first || !ChainLink<Expr>::link(**first)) {
         with_stack([&] { write_inner(w, e); });
         return;
     }
