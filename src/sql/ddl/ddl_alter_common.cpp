@@ -70,7 +70,9 @@ std::string words_since(const Parser& p, std::size_t from) {
     for (std::size_t k = from; k < p.position(); ++k) {
         const Token& t = p.token_at(k);
         if (!out.empty()) out += ' ';
-        out += t.kind == TokenKind::Word && !t.quote ? upper(t.text) : std::string(t.text);
+        // As written: the options hold expressions (DEFAULT, CHECK), whose
+        // names would change if their case did.
+        out += t.text;
     }
     return out;
 }

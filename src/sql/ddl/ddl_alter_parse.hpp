@@ -27,8 +27,8 @@ Ident parse_identifier_or_string(Parser& p);
 Literal parse_literal_string(Parser& p);
 // `CASCADE` / `RESTRICT` when written.
 DropBehavior parse_drop_behavior(Parser& p);
-// The tokens from `from` up to the cursor as normalised words (unquoted words
-// upper-cased, one space between tokens), the form a column definition keeps.
+// The tokens from `from` up to the cursor as written, one space between
+// tokens: the form a column definition keeps.
 std::string words_since(const Parser& p, std::size_t from);
 // `(name = value, ...)` at the parenthesis, values being expressions.
 std::vector<SqlOption> parse_paren_options(Parser& p);

@@ -34,6 +34,10 @@ struct ErrorRow {
 
 const RoundTrip kRoundTrips[] = {
     {ALL, "ALTER TABLE parcels ADD COLUMN heft DOUBLE", nullptr},
+    // The options keep their words as written: a name inside CHECK or
+    // DEFAULT must not change case on the way back.
+    {ALL, "ALTER TABLE parcels ADD COLUMN heft INT NOT NULL CHECK (heft > 0)",
+     "ALTER TABLE parcels ADD COLUMN heft INT NOT NULL CHECK ( heft > 0 )"},
     {G | D | B, "ALTER TABLE parcels ADD IF NOT EXISTS heft INT DEFAULT 0 NOT NULL", nullptr},
     {S, "ALTER TABLE parcels ADD IF NOT EXISTS heft INT DEFAULT 0 NOT NULL",
      "ALTER TABLE parcels ADD heft INT DEFAULT 0 NOT NULL"},
