@@ -13,7 +13,7 @@ namespace {
 using testing::parse_err;
 using testing::round_trip;
 
-constexpr unsigned G = 1, D = 2, B = 4, S = 8, ALL = 15;
+using namespace testing::dialect_masks;
 const Dialect kAll[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery, Dialect::Snowflake};
 
 struct Row {

@@ -16,9 +16,7 @@ using testing::parse_err;
 using testing::parse_ok;
 using testing::round_trip;
 
-constexpr unsigned G = 1, D = 2, B = 4, S = 8, ALL = 15;
-const Dialect kDialects[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery,
-                             Dialect::Snowflake};
+using namespace testing::dialect_masks;
 
 struct RoundTrip {
     unsigned dialects;

@@ -41,4 +41,12 @@ inline std::string round_trip(std::string_view sql, Dialect d) {
     return text;
 }
 
+// Dialect masks of the table-driven tests: a row names the dialects it holds
+// for; bit k stands for kDialects[k].
+namespace dialect_masks {
+inline constexpr unsigned G = 1, D = 2, B = 4, S = 8, ALL = 15;
+inline constexpr Dialect kDialects[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery,
+                                        Dialect::Snowflake};
+}  // namespace dialect_masks
+
 }  // namespace quarn::sql::testing
