@@ -110,6 +110,10 @@ struct DialectFeatures {
                                  // (DuckDB)
     bool user_names;             // CURRENT_USER, SESSION_USER without parentheses are names,
                                  // not calls (DuckDB, BigQuery, Snowflake)
+    bool try_convert;            // TRY_CONVERT(x, type) reads like CONVERT; else it is a call
+                                 // (generic)
+    bool typed_array_literals;   // ARRAY<INT64>[1, 2]; else ARRAY < INT64 > [1, 2] compares
+                                 // (BigQuery)
     // Access control and the session.
     bool set_names;               // SET NAMES charset [COLLATE c] (generic)
     bool explain_options;         // EXPLAIN (ANALYZE, FORMAT JSON) stmt (generic, DuckDB)

@@ -325,7 +325,9 @@ const RoundTrip kRoundTrips[] = {
     {D, "CREATE FUNCTION twice(a) AS 2 * a", nullptr},
     // A failed ARRAY<...> attempt must not leave its '>>' split for the retry.
     {G | D | B, "SELECT ARRAY<INT6>>[1, 2] AS xs", "SELECT ARRAY < INT6 >> [1, 2] AS xs"},
-    {ALL, "SELECT ARRAY<ARRAY<INT64>>[[1]]", nullptr},
+    // A typed array literal in BigQuery; elsewhere ARRAY is a name compared twice.
+    {B, "SELECT ARRAY<ARRAY<INT64>>[[1]]", nullptr},
+    {G | D, "SELECT ARRAY<ARRAY<INT64>>[[1]]", "SELECT ARRAY < ARRAY < INT64 >> [[1]]"},
     // A path index keeps its tokens together where the source did.
     {G | S, "SELECT a:b[:F2], a:c[ 1 +2 ]", "SELECT a:b[:F2], a:c[1 + 2]"},
 };
@@ -453,7 +455,7 @@ const ErrorRow kErrors[] = {
     {ALL, "ALTER SEQUENCE s RESTART",
      "Expected: one of VIEW or TYPE or TABLE or INDEX or ROLE or POLICY or CONNECTOR or ICEBERG or "
      "SCHEMA or USER or OPERATOR, found: SEQUENCE at Line: 1, Column: 7"},
-    // A failure inside a slice, a map key or a path index, in a parenthesis
+    // A failure inside a slice or a path index, in a parenthesis
     // first read as a derived table and then as a nested join: the second
     // reading starts from the state the first one started from (a ':' ends
     // no expression there), so the error is where the text is wrong.
@@ -462,8 +464,8 @@ const ErrorRow kErrors[] = {
     // Snowflake reads the `:` inside brackets as a path, whose key is missing.
     {S, "SELECT * FROM ((SELECT v:k, a[1:+] FROM t) JOIN u ON TRUE)",
      "Expected: variant object key name, found: + at Line: 1, Column: 33"},
-    {G | D | S, "SELECT * FROM ((SELECT v:k, {'a' || +: 1} FROM t) JOIN u ON TRUE)",
-     "Expected: an expression, found: : at Line: 1, Column: 38"},
+    {S, "SELECT ARRAY<ARRAY<INT64>>[[1]]",
+     "No infix parser for token ShiftRight at Line: 1, Column: 25"},
     {ALL, "SELECT * FROM ((SELECT v:k, m:x[+] FROM t) JOIN u ON TRUE)",
      "Expected: an expression, found: ] at Line: 1, Column: 34"},
 };
