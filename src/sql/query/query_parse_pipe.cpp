@@ -20,6 +20,23 @@ std::vector<SelectItem> parse_items(Parser& p) {
     return items;
 }
 
+// `|> SET col = value, ...`: a column's name, `=` and its new value, each kept
+// as the comparison `col = value` (nothing else is an item here).
+std::vector<SelectItem> parse_set_items(Parser& p) {
+    std::vector<SelectItem> items;
+    do {
+        SourcePos pos = p.pos_here();
+        ObjectName target = parse_object_name(p);
+        Expr column = target.parts.size() == 1
+                          ? make_expr(std::move(target.parts[0]), pos)
+                          : make_expr(CompoundIdentifier{std::move(target.parts)}, pos);
+        p.expect(TokenKind::Eq, "=");
+        BinaryOp set{Box<Expr>(std::move(column)), BinaryOperator::Eq, Box<Expr>(parse_expr(p))};
+        items.push_back(SelectItem{UnnamedItem{make_expr(std::move(set), pos)}});
+    } while (p.accept(TokenKind::Comma));
+    return items;
+}
+
 // The names after `|> DROP`: every word up to the next `|>`, `=`, `;` or the
 // end, whatever stands between them (`a, t.b` drops a, t and b), as the
 // reference reads them.
@@ -82,7 +99,7 @@ PipeOperator parse_pipe_operator(Parser& p) {
     if (p.accept_kw(Keyword::WHERE)) return {PipeWhere{parse_expr(p)}};
     if (p.accept_kw(Keyword::SELECT)) return {PipeSelect{parse_items(p)}};
     if (p.accept_word("EXTEND")) return {PipeExtend{parse_items(p)}};
-    if (p.accept_kw(Keyword::SET)) return {PipeSet{parse_items(p)}};
+    if (p.accept_kw(Keyword::SET)) return {PipeSet{parse_set_items(p)}};
     if (p.accept_word("AGGREGATE")) {
         PipeAggregate a;
         if (!p.is_kw(Keyword::GROUP)) a.items = parse_aggregate_items(p);

@@ -1,7 +1,7 @@
 // Pipe operators on whole tables (`|> UNION|INTERSECT|EXCEPT ... (query), ...`,
 // `|> CALL fn(...)`, `|> PIVOT(...)`, `|> UNPIVOT(...)`, `|> TABLESAMPLE`,
-// `|> AGGREGATE ... GROUP BY ... AS alias`) and Snowflake's SEMANTIC_VIEW(...) in
-// FROM. Every accepted text round-trips; the error texts are those of the
+// `|> AGGREGATE ... GROUP BY ... AS alias`, `|> SET col = value`) and Snowflake's
+// SEMANTIC_VIEW(...) in FROM. Every accepted text round-trips; the error texts are those of the
 // reference parser; the trees keep names where names were written, and the
 // visitor reaches every expression and query inside.
 
@@ -55,6 +55,7 @@ const Accepted kAccepted[] = {
     {G | B, "SELECT * FROM crates |> AGGREGATE GROUP BY bay AS b"},
     {G | B, "SELECT * FROM crates |> AGGREGATE COUNT(*) GROUP BY bay limit"},
     {G | B, "SELECT * FROM crates |> AGGREGATE SUM(weight) 'w', MAX(lot) AS \"m\" ASC"},
+    {G | B, "SELECT * FROM crates |> SET weight = weight * 2, yard.bay = 'e'"},
     {G | B, "SELECT * FROM crates |> TABLESAMPLE SYSTEM (10 PERCENT) |> LIMIT 5"},
     {G | B, "SELECT * FROM crates |> LEFT JOIN bins ON crates.lot = bins.lot"},
     {G | B, "SELECT * FROM crates |> CROSS JOIN bins |> ORDER BY lot"},
@@ -153,6 +154,11 @@ const Refused kRefused[] = {
      "Expected: end of statement, found: GROUP at Line: 1, Column: 35"},
     {G | B, "SELECT * FROM crates |> AGGREGATE SUM(weight) x y",
      "Expected: end of statement, found: y at Line: 1, Column: 49"},
+    {G | B, "SELECT * FROM crates |> SET weight", "Expected: =, found: EOF"},
+    {G | B, "SELECT * FROM crates |> SET weight = 1 AS w",
+     "Expected: end of statement, found: AS at Line: 1, Column: 40"},
+    {G | B, "SELECT * FROM crates |> SET 3 = weight",
+     "Expected: identifier, found: 3 at Line: 1, Column: 29"},
     {G | B, "SELECT * FROM crates |> NATURAL JOIN bins",
      "Expected: one of SELECT or EXTEND or SET or DROP or AS or WHERE or LIMIT or AGGREGATE or "
      "ORDER or TABLESAMPLE or RENAME or UNION or INTERSECT or EXCEPT or CALL or PIVOT or UNPIVOT "
