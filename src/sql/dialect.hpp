@@ -101,6 +101,7 @@ struct DialectFeatures {
     bool at_sign_names;          // @name, @@name are names, not placeholders; elsewhere @@ is
                                  // always an operator (generic, BigQuery)
     bool connect_by_root;        // SELECT CONNECT_BY_ROOT expr (Snowflake)
+    bool semantic_view;          // SEMANTIC_VIEW(name DIMENSIONS ...) in FROM (Snowflake)
     bool equals_named_args;      // f(name = value) names an argument (DuckDB)
     bool assign_named_args;      // f(name := value) names an argument (generic, DuckDB); else
                                  // it is an assignment whose name is a column
