@@ -55,27 +55,35 @@ std::optional<Ident> parse_optional_name_word(Parser& p) {
     return std::nullopt;
 }
 
-// A sequence option's value: a number, with a sign or not.
-Expr parse_sequence_number(Parser& p) {
-    SourcePos pos = p.pos_here();
-    if (p.is(TokenKind::Minus) || p.is(TokenKind::Plus)) {
-        UnaryOperator op =
-            p.next().kind == TokenKind::Minus ? UnaryOperator::Minus : UnaryOperator::Plus;
-        Expr operand = parse_sequence_number(p);
-        return make_expr(UnaryOp{op, Box<Expr>(std::move(operand))}, pos);
-    }
+Expr parse_unsigned_sequence_number(Parser& p, SourcePos pos) {
     const Token& t = p.peek();
     if (p.at_eof()) p.expected_here("a value");
     if (t.kind == TokenKind::Number) {
         p.next();
         return make_expr(literal_of(t), pos);
     }
+    if (t.kind == TokenKind::Placeholder) {
+        p.next();
+        return make_expr(Placeholder{std::string(t.text)}, pos);
+    }
     bool value_word = t.kind == TokenKind::Word && (t.quote || t.keyword == Keyword::NULL_ ||
                                                     p.word_is("TRUE") || p.word_is("FALSE"));
-    if (t.kind == TokenKind::String || t.kind == TokenKind::Placeholder || value_word)
-        p.expected_here("literal number");
+    if (t.kind == TokenKind::String || value_word) p.expected_here("literal number");
     if (t.kind == TokenKind::Word) p.expected_here("a concrete value");
     p.expected_here("a value");
+}
+
+// A sequence option's value: a number or a placeholder, with one sign or none.
+Expr parse_sequence_number(Parser& p) {
+    SourcePos pos = p.pos_here();
+    if (p.is(TokenKind::Minus) || p.is(TokenKind::Plus)) {
+        UnaryOperator op =
+            p.next().kind == TokenKind::Minus ? UnaryOperator::Minus : UnaryOperator::Plus;
+        SourcePos at = p.pos_here();
+        Expr operand = parse_unsigned_sequence_number(p, at);
+        return make_expr(UnaryOp{op, Box<Expr>(std::move(operand))}, pos);
+    }
+    return parse_unsigned_sequence_number(p, pos);
 }
 
 void add_sequence_option(Parser& p, CreateSequence& s, SequenceOptionKind kind, bool valued) {
