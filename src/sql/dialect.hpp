@@ -65,6 +65,7 @@ struct DialectFeatures {
     bool copy_into;                   // COPY INTO t FROM @stage ... (Snowflake)
     bool macros;                      // CREATE MACRO m(a) AS ... (generic, DuckDB)
     bool function_is_macro;           // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
+    bool ordered_function_clauses;    // CREATE FUNCTION's clauses in one order (BigQuery)
     bool brace_literals;              // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;      // INTERVAL '1 day' without a unit is refused, and the value
                                       // before the unit is a whole expression (BigQuery)

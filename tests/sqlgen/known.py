@@ -266,13 +266,12 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "frame.expressions!broken": _k("GB", "c"),
     "frame.from!broken": _k("BS", "bc"),
     "function.body_as": _k("G", "bc"),
-    "function.body_return": _k("B", "b"),
     "function.language": _k("G", "a"),
     "function.language!broken": _k("G", "c"),
-    "function.null_input": _k("GB", "b"),
+    "function.null_input": _k("G", "ab"),
     "function.returns": _k("G", "b"),
     "function.returns!broken": _k("G", "c"),
-    "function.volatility": _k("GB", "abc"),
+    "function.volatility": _k("G", "abc"),
     "item.binary_wildcard": _k("GDBS", "abcd"),
     "item.columns_function": _k(
         "GDS",
@@ -459,8 +458,6 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "stmt.copy_into": _k("DBS", "abc"),
     "stmt.create_connector": _k("GDBS", "ac"),
     "stmt.create_dynamic_table": _k("S", "ac"),
-    "stmt.create_extension": _k("GDBS", "a"),
-    "stmt.create_extension!broken": _k("GDBS", "c"),
     "stmt.create_external_table": _k("GDBS", "a"),
     "stmt.create_external_table!broken": _k("GDBS", "c"),
     "stmt.create_function": _k(
@@ -473,9 +470,9 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
     "stmt.create_index": _k("GDBS", "ac"),
     "stmt.create_macro": _k("GDS", "abc"),
     "stmt.create_policy": _k("GDBS", "ac"),
-    "stmt.create_procedure": _k("GDBS", "ac"),
-    "stmt.create_secret": _k("GDBS", "ac"),
-    "stmt.create_sequence": _k("GDBS", "ac"),
+    "stmt.create_sequence!broken": _k(
+        "GDBS", "c", "names with an empty part (`a..b`); not yet built"
+    ),
     "stmt.create_stage": _k("BS", "ac"),
     "stmt.create_table": _k("GDBS", "abc"),
     "stmt.create_trigger": _k("G", "a"),

@@ -304,20 +304,21 @@ const RoundTrip kRoundTrips[] = {
      nullptr},
     {S, "COPY INTO 's3://bucket/in/' FROM orders CREDENTIALS = (AWS_KEY_ID = 'k') FILE_FORMAT = ()",
      nullptr},
-    // CREATE FUNCTION (typed parameters) and DuckDB macros.
+    // CREATE FUNCTION (typed parameters) and DuckDB macros. BigQuery reads the
+    // clauses in one order only (ddl_create_routine_test.cpp).
     {G | B | S, "CREATE TEMP FUNCTION add_one(x INT64) RETURNS INT64 AS (x + 1)", nullptr},
     {G | B | S,
      "CREATE OR REPLACE FUNCTION ds.f(a ANY TYPE, b ARRAY<STRUCT<x INT64>> DEFAULT NULL) "
      "RETURNS STRING NOT DETERMINISTIC OPTIONS (description = 'f') AS ((SELECT max(y) FROM t))",
      nullptr},
-    {G | B | S, "CREATE TEMP FUNCTION js(x FLOAT64) RETURNS FLOAT64 AS 'return x * 2;' language js",
+    {G | S, "CREATE TEMP FUNCTION js(x FLOAT64) RETURNS FLOAT64 AS 'return x * 2;' language js",
      "CREATE TEMP FUNCTION js(x FLOAT64) RETURNS FLOAT64 LANGUAGE js AS 'return x * 2;'"},
-    {G | B | S,
+    {G | S,
      "CREATE SECURE FUNCTION py(a NUMBER) RETURNS TABLE (n NUMBER) LANGUAGE PYTHON "
      "runtime_version = '3.11' IMMUTABLE AS $$def f(a): return a$$",
      "CREATE SECURE FUNCTION py(a NUMBER) RETURNS TABLE(n NUMBER) LANGUAGE PYTHON IMMUTABLE "
      "RUNTIME_VERSION = '3.11' AS $$def f(a): return a$$"},
-    {G | B | S, "CREATE FUNCTION inc(x INT) RETURNS INT RETURNS NULL ON NULL INPUT RETURN x + 1",
+    {G | S, "CREATE FUNCTION inc(x INT) RETURNS INT RETURNS NULL ON NULL INPUT RETURN x + 1",
      nullptr},
     {G | D, "CREATE OR REPLACE TEMP MACRO add_b(a, b := 5) AS a + b", nullptr},
     {G | D, "CREATE MACRO recent(n) AS TABLE SELECT * FROM orders ORDER BY day DESC LIMIT n",
