@@ -175,7 +175,12 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
         c.on_cluster = std::string(p.next().text);
     }
     if (p.is(TokenKind::LParen) && !peek_subquery_start(p, 1)) parse_table_elements(p, c);
-    if (p.is_kw(Keyword::WITH) && p.is(TokenKind::LParen, 1)) {
+    // ROW here starts a row format, which must be named.
+    if (p.word_is("ROW") && !p.word_is("FORMAT", 1)) {
+        p.next();
+        p.expected_here("FORMAT");
+    }
+    if (p.is_kw(Keyword::WITH)) {
         p.next();
         c.with = parse_options_list(p);
     }

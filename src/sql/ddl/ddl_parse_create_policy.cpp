@@ -50,7 +50,7 @@ std::string parse_literal_text(Parser& p) {
 CreatePolicy parse_create_policy(Parser& p) {
     p.next();  // POLICY
     CreatePolicy c;
-    c.name = parse_identifier(p);
+    c.name = parse_identifier_or_string(p);
     p.expect_kw(Keyword::ON);
     c.table = parse_object_name(p, true);
     if (p.accept_kw(Keyword::AS)) {

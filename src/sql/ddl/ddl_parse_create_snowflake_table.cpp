@@ -80,8 +80,10 @@ bool at_policy_or_tag(const Parser& p) {
 std::string literal_int(Parser& p) {
     p.expect(TokenKind::Eq, "=");
     const Token& t = p.peek();
-    if (t.kind != TokenKind::Number || t.text.find_first_not_of("0123456789") != std::string::npos)
-        p.expected_here("literal int");
+    if (t.kind != TokenKind::Number) p.expected_here("literal int");
+    if (t.text.find_first_not_of("0123456789") != std::string::npos)
+        p.fail_plain_here("Could not parse '" + std::string(t.text) +
+                          "' as u64: invalid digit found in string");
     return std::string(p.next().text);
 }
 
@@ -233,6 +235,7 @@ CreateTable parse_external_table(Parser& p, const StatementHead& head) {
         p.expect(TokenKind::LParen, "(");
         if (!p.is(TokenKind::RParen)) {
             do {
+                if (!properties.empty() && list_ends_after_comma(p)) break;
                 SqlOption o;
                 o.name = parse_identifier_or_string(p);
                 p.expect(TokenKind::Eq, "=");

@@ -39,6 +39,7 @@ const RoundTrip kRoundTrips[] = {
      "CREATE POLICY pol_amt ON sales_ledger FOR ALL WITH CHECK (amt <> 0)"},
     {D, "CREATE TEMP POLICY pol_amt ON sales_ledger TO clerk, auditor,",
      "CREATE POLICY pol_amt ON sales_ledger TO clerk, auditor"},
+    {ALL, "CREATE POLICY 'pol amt' ON sales_ledger", nullptr},
     // Connectors: the type and URL as written, a word standing for its text.
     {ALL, "CREATE CONNECTOR feed_pg", nullptr},
     {ALL,
@@ -71,6 +72,8 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "CREATE EXTERNAL TABLE ext_clicks LOCATION 's3://a/' STORED AS orc STORED AS AVRO",
      "CREATE EXTERNAL TABLE ext_clicks LOCATION 's3://a/' STORED AS ORC STORED AS AVRO"},
     {ALL, "CREATE TEMP EXTERNAL TABLE ext_clicks (c INT) TBLPROPERTIES ()", nullptr},
+    {D, "CREATE EXTERNAL TABLE ext_clicks (c INT) TBLPROPERTIES (depth = 2,)",
+     "CREATE EXTERNAL TABLE ext_clicks (c INT) TBLPROPERTIES (depth = 2)"},
     // Dynamic and iceberg tables: their clauses in any order, kept in it.
     {S,
      "CREATE DYNAMIC TABLE dw.dyn_sum TARGET_LAG = '20 minutes' WAREHOUSE = wh_small AS SELECT "
@@ -238,10 +241,17 @@ const ErrorRow kErrors[] = {
      "Expected: end of statement, found: DATA_RETENTION_TIME_IN_DAYS at Line: 1, Column: 33"},
     {S, "CREATE TABLE audit_rows (k INT) DATA_RETENTION_TIME_IN_DAYS = 'long'",
      "Expected: literal int, found: 'long' at Line: 1, Column: 63"},
+    {S, "CREATE TABLE audit_rows (k INT) DATA_RETENTION_TIME_IN_DAYS = 1.5",
+     "Could not parse '1.5' as u64: invalid digit found in string at Line: 1, Column: 63"},
     {S, "CREATE TABLE audit_rows (k INT) CHANGE_TRACKING = 1",
      "Expected: TRUE or FALSE, found: 1 at Line: 1, Column: 51"},
     {S, "CREATE TABLE audit_rows (k INT) ROW ACCESS POLICY rap_x ON k",
      "Expected: (, found: k at Line: 1, Column: 60"},
+    // Elsewhere WITH starts an option list and ROW a row format.
+    {G | D | B, "CREATE TABLE audit_rows (k INT) WITH TAG (a = 'b')",
+     "Expected: (, found: TAG at Line: 1, Column: 38"},
+    {G | D | B, "CREATE TABLE audit_rows (k INT) ROW ACCESS POLICY rap_x ON (k)",
+     "Expected: FORMAT, found: ACCESS at Line: 1, Column: 37"},
     {S, "CREATE TABLE audit_rows (k INT) WITH SOMETHING",
      "Expected: one of AGGREGATION or TAG or ROW, found: SOMETHING at Line: 1, Column: 38"},
     {S, "CREATE TABLE audit_rows (k INT) TAG (cost_center = 5)",
