@@ -548,7 +548,7 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
         "abc",
         "engine reads on purpose where the reference refuses (docs/sql.md P); otherwise not yet built",
     ),
-    "table.comment_eq": _k("GDBS", "ac"),
+    "table.comment_eq": _k("S", "c", "Snowflake's database properties; not yet built"),
     "table.derived": _k("GDBS", "abc"),
     "table.flatten": _k("S", "c"),
     "table.function": _k("G", "d"),

@@ -174,6 +174,12 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
         if (!p.is(TokenKind::String) && !p.is_word()) p.expected_here("identifier");
         c.on_cluster = std::string(p.next().text);
     }
+    if (p.accept_kw(Keyword::LIKE)) {
+        c.like = parse_object_name(p, true);
+    } else if (p.accept_word("CLONE")) {
+        c.clone = true;
+        c.like = parse_object_name(p, true);
+    }
     if (p.is(TokenKind::LParen) && !peek_subquery_start(p, 1)) parse_table_elements(p, c);
     // ROW here starts a row format, which must be named.
     if (p.word_is("ROW") && !p.word_is("FORMAT", 1)) {
@@ -220,11 +226,6 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
     }
     if (p.accept_kw(Keyword::AS)) {
         c.query = Box<Query>(parse_query(p));
-    } else if (p.accept_kw(Keyword::LIKE)) {
-        c.like = parse_object_name(p, true);
-    } else if (p.accept_word("CLONE")) {
-        c.clone = true;
-        c.like = parse_object_name(p, true);
     }
     return c;
 }

@@ -173,6 +173,10 @@ bool snowflake_clause(Parser& p, CreateTable& c) {
         p.next();
         c.extras.require_user = true;
     } else if (p.accept_kw(Keyword::LIKE)) {
+        c.clone = false;
+        c.like = parse_object_name(p, true);
+    } else if (p.accept_word("CLONE")) {
+        c.clone = true;
         c.like = parse_object_name(p, true);
     } else {
         return false;
@@ -268,11 +272,6 @@ CreateTable parse_snowflake_table(Parser& p, const StatementHead& head, TableKin
     for (;;) {
         if (p.accept_kw(Keyword::AS)) {
             c.query = Box<Query>(parse_query(p));
-            break;
-        }
-        if (p.accept_word("CLONE")) {
-            c.clone = true;
-            c.like = parse_object_name(p, true);
             break;
         }
         if (!snowflake_clause(p, c)) {

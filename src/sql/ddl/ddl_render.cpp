@@ -86,6 +86,11 @@ void write(Writer& w, const CreateTable& c) {
         o += " ON CLUSTER ";
         o += *c.on_cluster;
     }
+    // LIKE and CLONE come first (Snowflake reads them anywhere).
+    if (c.like) {
+        o += c.clone ? " CLONE " : " LIKE ";
+        write(w, *c.like);
+    }
     if (!c.columns.empty() || !c.constraints.empty()) {
         o += " (";
         write_list(w, c.columns);
@@ -115,10 +120,6 @@ void write(Writer& w, const CreateTable& c) {
     if (c.on_commit != OnCommit::None) {
         o += " ON COMMIT ";
         o += text_of(c.on_commit);
-    }
-    if (c.like) {
-        o += c.clone ? " CLONE " : " LIKE ";
-        write(w, *c.like);
     }
     if (c.query) {
         o += " AS ";

@@ -99,6 +99,9 @@ const RoundTrip kRoundTrips[] = {
     {ALL, "CREATE TABLE audit_rows (k INT) COMMENT 'first' COMMENT = 'second' ON COMMIT DROP",
      nullptr},
     {G | B, "CREATE TABLE audit_rows (k INT) CLUSTER BY k COMMENT 'x'", nullptr},
+    // LIKE comes before the columns and options.
+    {ALL, "CREATE TABLE audit_rows LIKE base_rows COMMENT = 'copy'", nullptr},
+    {G | D | B, "CREATE TABLE audit_rows LIKE base_rows (k INT) WITH (fill = 1)", nullptr},
     {S,
      "CREATE TABLE audit_rows COMMENT = 'a' (k INT, u TEXT) DATA_RETENTION_TIME_IN_DAYS = 3 "
      "MAX_DATA_EXTENSION_TIME_IN_DAYS = 14 CHANGE_TRACKING = true ENABLE_SCHEMA_EVOLUTION = FALSE "
@@ -115,7 +118,9 @@ const RoundTrip kRoundTrips[] = {
     {S, "CREATE TABLE audit_rows (k INT) REQUIRE USER ON COMMIT PRESERVE ROWS", nullptr},
     {S, "CREATE TABLE audit_rows (k INT) (u TEXT) CLUSTER BY (k, u)",
      "CREATE TABLE audit_rows (k INT, u TEXT) CLUSTER BY (k, u)"},
-    {S, "CREATE TABLE audit_rows COMMENT = 'c' CLONE base_rows", nullptr},
+    {S, "CREATE TABLE audit_rows COMMENT = 'c' CLONE base_rows",
+     "CREATE TABLE audit_rows CLONE base_rows COMMENT = 'c'"},
+    {ALL, "CREATE TABLE audit_rows CLONE base_rows (k INT) COMMENT 'x'", nullptr},
 };
 
 TEST(CreateSnowflake, RoundTrips) {
@@ -262,6 +267,10 @@ const ErrorRow kErrors[] = {
      "Expected: GRANTS, found: ROWS at Line: 1, Column: 38"},
     {S, "CREATE TABLE audit_rows (k INT) PARTITION BY k COMMENT = 'x'",
      "Expected: end of statement, found: PARTITION at Line: 1, Column: 33"},
+    {G | D | B, "CREATE TABLE audit_rows (k INT) CLONE base_rows",
+     "Expected: end of statement, found: CLONE at Line: 1, Column: 33"},
+    {G | D | B, "CREATE TABLE audit_rows (k INT) LIKE base_rows",
+     "Expected: end of statement, found: LIKE at Line: 1, Column: 33"},
     {ALL, "CREATE TABLE audit_rows (k INT) REQUIRE ROLE",
      "Expected: end of statement, found: REQUIRE at Line: 1, Column: 33"},
     // COMMENT in the other dialects: a single-quoted string, and not after a
