@@ -141,6 +141,15 @@ TEMPLATES = [
     "SELECT {k}, FROM {t} WHERE",
     "SELECT {k} {v} FROM {t} x y",
     "SELECT ({k} + {v} FROM {t}",
+    "CREATE POLICY p_{v} ON {t} AS RESTRICTIVE FOR SELECT TO analyst USING ({f})",
+    "CREATE CONNECTOR IF NOT EXISTS feed_{v} TYPE 'jdbc' URL 'jdbc:pg://h/{k}' COMMENT = 'feed'",
+    "CREATE EXTERNAL TABLE ext_{v} ({k} TEXT, {v} DOUBLE) STORED AS PARQUET LOCATION 's3://lake/{v}/'",
+    (
+        "CREATE OR REPLACE DYNAMIC TABLE dyn_{v} TARGET_LAG = '1 hour' WAREHOUSE = wh_1 AS "
+        "SELECT {k}, sum({v}) AS total FROM {t} WHERE {f} GROUP BY {k}"
+    ),
+    "CREATE TABLE keep_{v} ({k} TEXT, {v} DOUBLE) COMMENT = 'kept' DATA_RETENTION_TIME_IN_DAYS = 7",
+    "CREATE STAGE land_{v} URL = 's3://lake/{v}/' FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1)",
 ]
 
 

@@ -53,4 +53,21 @@ CreateExtension parse_create_extension(Parser& p, const StatementHead& head);
 // `NAME = value ...` up to the end of the statement or a WITH.
 std::vector<UserOption> parse_user_options(Parser& p);
 
+// Tables of other kinds, policies, connectors and stages.
+// CREATE TABLE's list of columns and constraints, at its parenthesis.
+void parse_table_elements(Parser& p, CreateTable& c);
+// After ON COMMIT.
+OnCommit parse_on_commit(Parser& p);
+// A string, or a word that is no keyword, as written (`TYPE 'mysql'`, `TYPE mysql`).
+std::string parse_literal_text(Parser& p);
+// CREATE TABLE in Snowflake (called after TABLE), and at DYNAMIC / ICEBERG /
+// EXTERNAL: ddl_parse_create_snowflake_table.cpp.
+CreateTable parse_snowflake_table(Parser& p, const StatementHead& head, TableKind kind);
+CreateTable parse_create_table_of_kind(Parser& p, const StatementHead& head);
+// `COMMENT [=] 'text'`, repeated, as other dialects write it after a table's columns.
+void parse_table_comments(Parser& p, TableExtras& extras);
+CreatePolicy parse_create_policy(Parser& p);
+CreateConnector parse_create_connector(Parser& p);
+CreateStage parse_create_stage(Parser& p, const StatementHead& head);
+
 }  // namespace quarn::sql::detail

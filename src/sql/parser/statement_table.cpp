@@ -81,6 +81,13 @@ bool unique_index(const Parser& p, const StatementHead& head) {
 bool database_may_replace(const Parser& p, const StatementHead& head) {
     return !head.or_replace || p.features().snowflake_create;
 }
+bool snowflake_create(const Parser& p, const StatementHead&) {
+    return p.features().snowflake_create;
+}
+// DYNAMIC and ICEBERG tables take no modifier before their kind.
+bool snowflake_table_of_kind(const Parser& p, const StatementHead& head) {
+    return p.features().snowflake_create && head.modifiers.empty();
+}
 
 // CREATE followed by an object kind no row reads. The kinds only some
 // dialects read (FUNCTION, MACRO, TRIGGER) are unknown kinds even after OR
@@ -131,6 +138,12 @@ constexpr StatementRow kStatements[] = {
     {"CREATE", "SECRET", statement<parse_create_secret>},
     {"CREATE", "SEQUENCE", statement<parse_create_sequence>, not_or_replace},
     {"CREATE", "EXTENSION", statement<parse_create_extension>, not_or_replace},
+    {"CREATE", "POLICY", statement<parse_create_policy>},
+    {"CREATE", "CONNECTOR", statement<parse_create_connector>, not_or_replace},
+    {"CREATE", "STAGE", statement<parse_create_stage>, snowflake_create},
+    {"CREATE", "EXTERNAL", statement<parse_create_table_of_kind>},
+    {"CREATE", "DYNAMIC", statement<parse_create_table_of_kind>, snowflake_table_of_kind},
+    {"CREATE", "ICEBERG", statement<parse_create_table_of_kind>, snowflake_table_of_kind},
     // Changing and removing objects (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp).
     {"ALTER", "TABLE", statement<parse_alter_table>},
     {"ALTER", "ICEBERG", statement<parse_alter_table>},
