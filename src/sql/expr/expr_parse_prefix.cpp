@@ -369,7 +369,7 @@ Expr parse_struct_literal(Parser& p, SourcePos pos) {
                 types += to_sql(parse_identifier(p));
                 types += ' ';
             }
-            types += parse_data_type_text(p);
+            append_data_type_text(p, types);
             if (!p.accept(TokenKind::Comma)) break;
         }
         p.expect_gt();
