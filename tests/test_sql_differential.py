@@ -124,6 +124,19 @@ TEMPLATES = [
     ),
     "CREATE MACRO pct_{v}(a, b) AS 100.0 * a / nullif(b, 0)",
     "CREATE FUNCTION share_{v}(part DOUBLE, total DOUBLE) RETURNS DOUBLE AS 'part / total'",
+    (
+        "SELECT {k}, {v} FROM {t} |> WHERE {f} |> AGGREGATE sum({v}) AS total GROUP BY {k} AS grp "
+        "|> UNION ALL (SELECT {k}, {v} FROM other)"
+    ),
+    "SELECT * FROM {t} |> CALL expand_{v}({k}, 2) AS ex |> PIVOT(sum({v}) FOR {k} IN ('a', 'b')) AS pv",
+    "SELECT * FROM {t} |> UNPIVOT({v} FOR {k} IN (q1, q2)) AS up |> EXCEPT DISTINCT (SELECT * FROM other)",
+    "SELECT * FROM {t} |> INTERSECT ALL (SELECT * FROM other)",
+    "SELECT * FROM SEMANTIC_VIEW({t} DIMENSIONS {t}.{k} METRICS {t}.{v} WHERE {f}) AS sv",
+    "SELECT * FROM SEMANTIC_VIEW({t} METRICS {v} METRICS {k})",
+    "CREATE PROCEDURE load_{v} (lim INT) AS BEGIN DELETE FROM {t} WHERE {f}; END",
+    "CREATE SECRET s_{v} (TYPE s3, KEY_ID 'k', SECRET 'v')",
+    "CREATE SEQUENCE seq_{v} INCREMENT BY 2 START WITH 10 CACHE 20",
+    "CREATE EXTENSION IF NOT EXISTS ext_{v} WITH SCHEMA {k}",
     "SELECT {k} FROM {t} GROUP {v}",
     "SELECT {k}, FROM {t} WHERE",
     "SELECT {k} {v} FROM {t} x y",

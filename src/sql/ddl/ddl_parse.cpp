@@ -110,6 +110,7 @@ void parse_create_head(Parser& p, StatementHead& head) {
         take_modifier(p, head, {M::Local, M::Global});
         take_modifier(p, head, {M::Transient});
         take_modifier(p, head, {M::Temp, M::Temporary});
+        if (p.features().persistent_secrets) take_modifier(p, head, {M::Persistent});
     }
     for (;;) {
         // SECURE belongs to views and (not replaced) functions only; before

@@ -2,7 +2,8 @@
 // Internal: the productions of CREATE. CREATE TABLE / VIEW and the CREATE
 // head: ddl_parse.cpp; CREATE FUNCTION / MACRO: ddl_parse_function.cpp;
 // schemas, databases, roles, users, indexes, types:
-// ddl_parse_create_objects.cpp; the elements of CREATE TABLE's list:
+// ddl_parse_create_objects.cpp; procedures, secrets, sequences, extensions:
+// ddl_parse_create_routine.cpp; the elements of CREATE TABLE's list:
 // ddl_parse_table_elements.cpp.
 
 #include <string>
@@ -44,6 +45,11 @@ CreateUser parse_create_user(Parser& p, const StatementHead& head);
 // At UNIQUE or INDEX.
 CreateIndex parse_create_index(Parser& p, const StatementHead& head);
 CreateType parse_create_type(Parser& p, const StatementHead& head);
+// CREATE PROCEDURE / SECRET / SEQUENCE / EXTENSION: ddl_parse_create_routine.cpp.
+CreateProcedure parse_create_procedure(Parser& p, const StatementHead& head);
+CreateSecret parse_create_secret(Parser& p, const StatementHead& head);
+CreateSequence parse_create_sequence(Parser& p, const StatementHead& head);
+CreateExtension parse_create_extension(Parser& p, const StatementHead& head);
 // `NAME = value ...` up to the end of the statement or a WITH.
 std::vector<UserOption> parse_user_options(Parser& p);
 

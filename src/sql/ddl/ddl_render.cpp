@@ -155,17 +155,32 @@ void write(Writer& w, const CreateFunction& f) {
         o += " RETURNS ";
         o += f.returns->text;
     }
+    // [NOT] DETERMINISTIC before LANGUAGE, where BigQuery reads it; the others after.
+    auto determinism = [](FunctionCharacteristic c) {
+        return c == FunctionCharacteristic::Deterministic ||
+               c == FunctionCharacteristic::NotDeterministic;
+    };
+    for (FunctionCharacteristic c : f.characteristics) {
+        if (!determinism(c)) continue;
+        o += ' ';
+        o += text_of(c);
+    }
     if (f.language) {
         o += " LANGUAGE ";
         write(w, *f.language);
     }
     for (FunctionCharacteristic c : f.characteristics) {
+        if (determinism(c)) continue;
         o += ' ';
         o += text_of(c);
     }
     for (const auto& p : f.properties) {
         o += ' ';
         write(w, p);
+    }
+    if (f.remote_connection) {
+        o += " REMOTE WITH CONNECTION ";
+        write(w, *f.remote_connection);
     }
     if (!f.options.empty()) write_options(w, f.options);
     if (f.table_body) {

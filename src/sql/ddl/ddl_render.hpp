@@ -27,6 +27,11 @@ void write(Writer& w, const CreateRole& c);
 void write(Writer& w, const CreateUser& c);
 void write(Writer& w, const CreateIndex& c);
 void write(Writer& w, const CreateType& c);
+// Procedures, secrets, sequences, extensions: ddl_render_create_routine.cpp.
+void write(Writer& w, const CreateProcedure& c);
+void write(Writer& w, const CreateSecret& c);
+void write(Writer& w, const CreateSequence& c);
+void write(Writer& w, const CreateExtension& c);
 void write(Writer& w, const ColumnDef& c);
 void write(Writer& w, const FunctionParam& p);
 void write(Writer& w, const SqlOption& option);

@@ -175,9 +175,11 @@ struct CreateFunction {
     bool return_keyword = false;        // body written `RETURN expr`, not `AS expr`
     Box<Expr> body;                     // `AS (x + 1)`, `AS 'js code'`, macro expression
     Box<Query> table_body;              // macro `AS TABLE query`
+    // BigQuery's `REMOTE WITH CONNECTION c`, in place of a body.
+    std::optional<ObjectName> remote_connection;
     QUARN_SQL_MEMBERS(keyword, or_replace, or_alter, modifiers, secure, if_not_exists, name, params,
                       returns, language, characteristics, properties, options, return_keyword, body,
-                      table_body)
+                      table_body, remote_connection)
     bool operator==(const CreateFunction&) const = default;
 };
 

@@ -152,6 +152,23 @@ std::string parse_enum_members(Parser& p) {
     return s + ")";
 }
 
+// A struct field's ` OPTIONS(name = value, ...)`, after OPTIONS, as text.
+std::string parse_field_options(Parser& p) {
+    p.expect(TokenKind::LParen, "(");
+    std::string s = " OPTIONS(";
+    if (!p.is(TokenKind::RParen)) {
+        do {
+            if (s.back() != '(') s += ", ";
+            s += to_sql(option_name(parse_identifier(p)));
+            p.expect(TokenKind::Eq, "=");
+            s += " = ";
+            s += to_sql(parse_expr(p));
+        } while (p.accept(TokenKind::Comma));
+    }
+    p.expect(TokenKind::RParen, ")");
+    return s + ")";
+}
+
 }  // namespace
 
 std::string parse_data_type_text(Parser& p) {
@@ -194,6 +211,7 @@ void append_data_type_text(Parser& p, std::string& s) {
                     s += ' ';
                 }
                 append_data_type_text(p, s);
+                if (is_struct && p.accept_kw(Keyword::OPTIONS)) s += parse_field_options(p);
             } while (p.accept(TokenKind::Comma));
             p.expect_gt();
             s += '>';

@@ -128,6 +128,10 @@ constexpr StatementRow kStatements[] = {
     {"CREATE", "INDEX", statement<parse_create_index>, not_or_replace},
     {"CREATE", "UNIQUE", statement<parse_create_index>, unique_index},
     {"CREATE", "TYPE", statement<parse_create_type>, not_or_replace},
+    {"CREATE", "PROCEDURE", statement<parse_create_procedure>, not_or_replace},
+    {"CREATE", "SECRET", statement<parse_create_secret>},
+    {"CREATE", "SEQUENCE", statement<parse_create_sequence>, not_or_replace},
+    {"CREATE", "EXTENSION", statement<parse_create_extension>, not_or_replace},
     // Changing and removing objects (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp).
     {"ALTER", "TABLE", statement<parse_alter_table>},
     {"ALTER", "ICEBERG", statement<parse_alter_table>},
