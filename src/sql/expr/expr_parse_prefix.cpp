@@ -374,7 +374,7 @@ Expr parse_struct_literal(Parser& p, SourcePos pos) {
                 types += to_sql(parse_identifier(p));
                 types += ' ';
             }
-            types += parse_data_type_text(p);
+            append_data_type_text(p, types);
             if (!p.accept(TokenKind::Comma)) break;
         }
         p.expect_gt();
@@ -566,7 +566,10 @@ Expr parse_prefix_word(Parser& p) {
             default:
                 break;
         }
-        if (p.is(TokenKind::LParen, 1) && p.word_is("OVERLAY")) {
+        // The words below are told apart by their first letter before their
+        // whole text is compared: most words here are plain names.
+        const char c0 = static_cast<char>(t.text[0] & ~0x20);
+        if (c0 == 'O' && p.is(TokenKind::LParen, 1) && p.word_is("OVERLAY")) {
             p.next();
             p.next();
             SpecialFunction sf;
@@ -581,11 +584,13 @@ Expr parse_prefix_word(Parser& p) {
             p.expect(TokenKind::RParen, ")");
             return make_expr(std::move(sf), pos);
         }
-        if (p.word_is("SUBSTR")) return parse_substring(p, SpecialFunctionName::Substr, pos);
-        if (p.is(TokenKind::LParen, 1) &&
+        if (c0 == 'S' && p.word_is("SUBSTR"))
+            return parse_substring(p, SpecialFunctionName::Substr, pos);
+        if ((c0 == 'C' || c0 == 'T') && p.is(TokenKind::LParen, 1) &&
             (p.word_is("CONVERT") || (p.features().try_convert && p.word_is("TRY_CONVERT"))))
             return parse_convert(p, pos);
-        if (p.is(TokenKind::LParen, 1) && (p.word_is("CEIL") || p.word_is("FLOOR")))
+        if ((c0 == 'C' || c0 == 'F') && p.is(TokenKind::LParen, 1) &&
+            (p.word_is("CEIL") || p.word_is("FLOOR")))
             return parse_ceil_floor(p, p.word_is("FLOOR"), pos);
         // Typed string literals: DATE '2024-01-01', TIMESTAMP '...', JSON '...'
         if (p.is(TokenKind::String, 1) &&
@@ -602,7 +607,6 @@ Expr parse_prefix_word(Parser& p) {
             return make_expr(std::move(ts), pos);
         }
         // CURRENT_DATE and friends without parentheses.
-        char c0 = static_cast<char>(t.text[0] & ~0x20);
         if ((c0 == 'C' || c0 == 'L' || c0 == 'S') && !p.is(TokenKind::LParen, 1) &&
             one_of(t.text, {"CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME",
                             "LOCALTIMESTAMP", "CURRENT_USER", "SESSION_USER", "CURRENT_CATALOG",

@@ -6,6 +6,7 @@
 
 #include "sql/parser/statement_table.hpp"
 
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -283,9 +284,11 @@ namespace {
 // held up to three times its statements at once for a text of many short
 // ones; room reserved for semicolons inside blocks is never touched.
 std::size_t statements_at_most(const Parser& p) {
+    // A plain walk over the token store, up to the end-of-input token (what
+    // peek() gives past the end).
+    const Token* end = &p.peek(std::numeric_limits<std::size_t>::max() - p.position());
     std::size_t count = 1;
-    for (std::size_t k = 0; !p.at_eof(k); ++k)
-        if (p.peek(k).kind == TokenKind::Semicolon) ++count;
+    for (const Token* t = &p.peek(); t < end; ++t) count += t->kind == TokenKind::Semicolon;
     return count;
 }
 }  // namespace
