@@ -124,6 +124,18 @@ TEMPLATES = [
     ),
     "CREATE MACRO pct_{v}(a, b) AS 100.0 * a / nullif(b, 0)",
     "CREATE FUNCTION share_{v}(part DOUBLE, total DOUBLE) RETURNS DOUBLE AS 'part / total'",
+    "SELECT CAST({v} AS XML).value('(/r)[1]', 'INT'), UPPER({k}).query('x').exist(1) FROM {t}",
+    (
+        "SELECT * FROM {t} MATCH_RECOGNIZE(PARTITION BY {k} ORDER BY {v} MEASURES LAST({v}) AS lv "
+        "ONE ROW PER MATCH PATTERN (lo+ hi{{2,}}) DEFINE lo AS {v} < 0, hi AS {f})"
+    ),
+    "SELECT x.* FROM XMLTABLE('/r/i' PASSING {v} COLUMNS pos FOR ORDINALITY, {k} TEXT PATH '@k') AS x",
+    "SELECT r.{k} FROM read_rows({v}) AS r ({k} TEXT, n INT) WHERE {f}",
+    (
+        "SELECT a.{k} FROM {t} AS a JOIN other AS b JOIN third ON third.{k} = b.{k} ON b.{v} = a.{v} "
+        "WHERE a.{v}(+) = b.{v}"
+    ),
+    "SELECT CAST({v} AS STRUCT({k} INTEGER, n VARCHAR)), CAST({v} AS STRUCT<{k} INT64>) FROM {t}",
     "SELECT {k} FROM {t} GROUP {v}",
     "SELECT {k}, FROM {t} WHERE",
     "SELECT {k} {v} FROM {t} x y",

@@ -79,6 +79,11 @@ ColumnDef parse_column_def(Parser& p) {
             if (at_characteristic(p)) p.expected_here(kAfterElement);
             continue;
         }
+        // An angle bracket the type did not take starts no column option
+        // (`r STRUCT<k INT>` where STRUCT takes none, `ARRAY<INT64>>`).
+        if (depth == 0 &&
+            (p.is(TokenKind::Lt) || p.is(TokenKind::Gt) || p.is(TokenKind::ShiftRight)))
+            p.expected_here(kAfterElement);
         if (p.is(TokenKind::LParen)) ++depth;
         if (p.is(TokenKind::RParen)) --depth;
         const Token& tk = p.next();

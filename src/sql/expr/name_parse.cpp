@@ -152,6 +152,46 @@ std::string parse_enum_members(Parser& p) {
     return s + ")";
 }
 
+// A type name's modifiers, `(a, 10, 'x')`: words, numbers and strings, commas
+// between them optional; the parenthesis is next.
+std::string parse_type_modifiers(Parser& p) {
+    p.next();  // (
+    std::string s = "(";
+    while (!p.accept(TokenKind::RParen)) {
+        if (p.accept(TokenKind::Comma)) continue;
+        if (p.at_eof() || !(p.is_word() || p.is(TokenKind::Number) || p.is(TokenKind::String)))
+            p.expected_here("type modifiers");
+        if (s.size() > 1) s += ", ";
+        const Token& t = p.next();
+        s += t.kind == TokenKind::Word ? to_sql(ident_of(t)) : std::string(t.text);
+    }
+    return s + ")";
+}
+
+// `STRUCT(name type, ...)`, a trailing comma allowed, the parenthesis required.
+// A name followed by a comma and more is taken with that comma as a field of
+// its own, after which only `)` may follow (`STRUCT(a, b)` fails at b).
+std::string parse_struct_fields_in_parentheses(Parser& p) {
+    p.expect(TokenKind::LParen, "(");
+    std::string s = "(";
+    do {
+        if (s.size() > 1) s += ", ";
+        if (p.is(TokenKind::String) && p.peek().text[0] == '\'') {
+            s.append(p.next().text);
+        } else {
+            s += to_sql(parse_identifier(p));
+        }
+        if (p.is(TokenKind::Comma) && !p.is(TokenKind::RParen, 1)) {
+            p.next();
+            break;
+        }
+        s += ' ';
+        s += parse_data_type_text(p);
+    } while (p.accept(TokenKind::Comma) && !p.is(TokenKind::RParen));
+    p.expect(TokenKind::RParen, ")");
+    return s + ")";
+}
+
 }  // namespace
 
 std::string parse_data_type_text(Parser& p) {
@@ -162,8 +202,16 @@ std::string parse_data_type_text(Parser& p) {
         const Token& w = p.next();
         std::string s = w.quote ? to_sql(ident_of(w)) : upper(w.text);
         std::string name = s;
-        if (p.is(TokenKind::Lt) &&
-            (name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE")) {
+        const DialectFeatures& f = p.features();
+        bool is_struct = !w.quote && name == "STRUCT";
+        if (is_struct && f.struct_type_form == StructTypeForm::Parentheses) {
+            s += parse_struct_fields_in_parentheses(p);
+        } else if (is_struct && f.struct_type_form == StructTypeForm::Modifiers) {
+            if (p.is(TokenKind::LParen)) s += parse_type_modifiers(p);
+        } else if (is_struct && !p.is(TokenKind::Lt)) {
+            // A bare STRUCT: parentheses after it are not its own.
+        } else if (p.is(TokenKind::Lt) && ((name == "ARRAY" && f.array_angle_brackets) ||
+                                           name == "STRUCT" || name == "MAP" || name == "RANGE")) {
             p.next();
             s += '<';
             bool first = true;

@@ -306,7 +306,7 @@ const RoundTrip kRoundTrips[] = {
      nullptr},
     // CREATE FUNCTION (typed parameters) and DuckDB macros.
     {G | B | S, "CREATE TEMP FUNCTION add_one(x INT64) RETURNS INT64 AS (x + 1)", nullptr},
-    {G | B | S,
+    {G | B,
      "CREATE OR REPLACE FUNCTION ds.f(a ANY TYPE, b ARRAY<STRUCT<x INT64>> DEFAULT NULL) "
      "RETURNS STRING NOT DETERMINISTIC OPTIONS (description = 'f') AS ((SELECT max(y) FROM t))",
      nullptr},
@@ -325,7 +325,7 @@ const RoundTrip kRoundTrips[] = {
     {D, "CREATE FUNCTION twice(a) AS 2 * a", nullptr},
     // A failed ARRAY<...> attempt must not leave its '>>' split for the retry.
     {G | D | B, "SELECT ARRAY<INT6>>[1, 2] AS xs", "SELECT ARRAY < INT6 >> [1, 2] AS xs"},
-    {ALL, "SELECT ARRAY<ARRAY<INT64>>[[1]]", nullptr},
+    {G | D | B, "SELECT ARRAY<ARRAY<INT64>>[[1]]", nullptr},
     // A path index keeps its tokens together where the source did.
     {G | S, "SELECT a:b[:F2], a:c[ 1 +2 ]", "SELECT a:b[:F2], a:c[1 + 2]"},
 };
