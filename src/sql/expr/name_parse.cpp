@@ -125,8 +125,11 @@ Ident option_name(Ident name) {
 
 DataType parse_data_type(Parser& p) {
     DataType type{parse_data_type_text(p)};
-    // `ARRAY<INT64>>`: the second '>' of ">>" closes nothing.
-    if (p.split_pending()) p.fail_plain("unmatched > after parsing data type " + type.text + ")");
+    // `ARRAY<INT64>>`: the second '>' of ">>" closes nothing. The message ends
+    // with the token after it, as written.
+    if (p.split_pending())
+        p.fail_plain("unmatched > after parsing data type " + type.text +
+                     (p.at_eof(1) ? std::string("EOF") : std::string(p.peek(1).text)));
     return type;
 }
 
