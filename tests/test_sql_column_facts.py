@@ -166,6 +166,49 @@ ROWS = [
             "B": err("Expected: an expression, found: { at Line: 1, Column: 8"),
         },
     ),
+    # Method calls: the method's name is no column, its arguments and the value
+    # it is called on are; a dotted name before a method is the value and its
+    # fields.
+    (
+        "SELECT CAST(doc AS XML).value('(/a)[1]', 'INT') AS v, UPPER(nm).query(q1) FROM files",
+        {"GDBS": cols("doc", "nm", "q1")},
+    ),
+    (
+        "SELECT acct.ledger.total(3).amount FROM books",
+        {"GDBS": cols("acct", "amount", "ledger")},
+    ),
+    # Table forms: what MATCH_RECOGNIZE, XMLTABLE, typed alias columns, the
+    # `(+)` marker and Snowflake's deferred ON hold as expressions counts;
+    # symbols, aliases and column definitions do not.
+    (
+        "SELECT * FROM json_rows(blob) AS r (k TEXT, n INT)",
+        {"GDBS": cols("blob", star=True)},
+    ),
+    (
+        "SELECT x.* FROM XMLTABLE('/r/i' PASSING BY VALUE feed AS src COLUMNS pos FOR ORDINALITY, qty INT PATH qty_path DEFAULT fallback) AS x",
+        {"GDBS": cols("fallback", "feed", "qty_path", star=True)},
+    ),
+    (
+        "SELECT * FROM ticks MATCH_RECOGNIZE(PARTITION BY sym ORDER BY ts MEASURES LAST(px) AS last_px ONE ROW PER MATCH PATTERN (dn+ up+) DEFINE dn AS px < PREV(px), up AS px > PREV(vol))",
+        {
+            "GS": cols("px", "sym", "ts", "vol", star=True),
+            "DB": err("Expected: end of statement, found: MATCH_RECOGNIZE at Line: 1, Column: 21"),
+        },
+    ),
+    (
+        "SELECT a.k FROM a, b WHERE a.k(+) = b.kk",
+        {
+            "GDB": err("Expected: end of statement, found: ( at Line: 1, Column: 31"),
+            "S": cols("k", "kk"),
+        },
+    ),
+    (
+        "SELECT t3.x FROM t1 AS a JOIN t2 AS b JOIN t3 ON t3.k = b.k ON b.w = a.w",
+        {
+            "GDB": err("Expected: end of statement, found: ON at Line: 1, Column: 61"),
+            "S": cols("k", "w", "x"),
+        },
+    ),
 ]
 
 # Readings that differ from the reference parser's on purpose, each for a reason

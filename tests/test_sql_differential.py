@@ -137,6 +137,18 @@ TEMPLATES = [
     "CREATE SECRET s_{v} (TYPE s3, KEY_ID 'k', SECRET 'v')",
     "CREATE SEQUENCE seq_{v} INCREMENT BY 2 START WITH 10 CACHE 20",
     "CREATE EXTENSION IF NOT EXISTS ext_{v} WITH SCHEMA {k}",
+    "SELECT CAST({v} AS XML).value('(/r)[1]', 'INT'), UPPER({k}).query('x').exist(1) FROM {t}",
+    (
+        "SELECT * FROM {t} MATCH_RECOGNIZE(PARTITION BY {k} ORDER BY {v} MEASURES LAST({v}) AS lv "
+        "ONE ROW PER MATCH PATTERN (lo+ hi{{2,}}) DEFINE lo AS {v} < 0, hi AS {f})"
+    ),
+    "SELECT x.* FROM XMLTABLE('/r/i' PASSING {v} COLUMNS pos FOR ORDINALITY, {k} TEXT PATH '@k') AS x",
+    "SELECT r.{k} FROM read_rows({v}) AS r ({k} TEXT, n INT) WHERE {f}",
+    (
+        "SELECT a.{k} FROM {t} AS a JOIN other AS b JOIN third ON third.{k} = b.{k} ON b.{v} = a.{v} "
+        "WHERE a.{v}(+) = b.{v}"
+    ),
+    "SELECT CAST({v} AS STRUCT({k} INTEGER, n VARCHAR)), CAST({v} AS STRUCT<{k} INT64>) FROM {t}",
     "SELECT {k} FROM {t} GROUP {v}",
     "SELECT {k}, FROM {t} WHERE",
     "SELECT {k} {v} FROM {t} x y",

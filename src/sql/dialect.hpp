@@ -13,6 +13,11 @@ enum class Dialect { Generic, DuckDb, BigQuery, Snowflake };
 // scripting declarations (`DECLARE v INT := 1; c CURSOR FOR ...; r RESULTSET`).
 enum class DeclareForm : unsigned char { Cursor, Typed, Scripting };
 
+// How a STRUCT type is written: `STRUCT<a INT64, STRING>` (or bare `STRUCT`),
+// `STRUCT(a INTEGER, b VARCHAR)` only, or a type name like any other whose
+// parentheses hold words and literals (`STRUCT(INTEGER, VARCHAR)`).
+enum class StructTypeForm : unsigned char { AngleBrackets, Parentheses, Modifiers };
+
 // The one mapping from dialect names: "duckdb", "bigquery", "snowflake"
 // (ASCII case ignored, nothing trimmed) give those dialects; every other name
 // gives the generic dialect.
@@ -91,6 +96,15 @@ struct DialectFeatures {
     bool week_weekday_field;      // WEEK(MONDAY) (generic, BigQuery)
     bool string_datetime_field;   // EXTRACT('day' FROM x) (all but BigQuery)
     bool any_value_having;        // any_value(x HAVING MAX y) (generic, BigQuery)
+    // f(x IGNORE NULLS): null treatment inside the parentheses (generic, BigQuery, Snowflake;
+    // DuckDB keeps the form, but a second null treatment after them fails at the first)
+    bool null_treatment_in_arguments;
+    StructTypeForm struct_type_form;  // STRUCT<..> (generic, BigQuery), STRUCT(..) (DuckDB),
+                                      // a plain type name (Snowflake)
+    bool array_angle_brackets;        // ARRAY<INT> (all but Snowflake: a bare ARRAY)
+    bool outer_join_marker;           // WHERE a.k(+) = b.k (Snowflake)
+    bool match_recognize;             // t MATCH_RECOGNIZE (...) (generic, Snowflake)
+    bool deferred_join_constraints;   // a JOIN b JOIN c ON c.k = b.k ON b.k = a.k (Snowflake)
     // Snowflake's CREATE: [LOCAL|GLOBAL] [TEMP|TEMPORARY|VOLATILE|TRANSIENT] before TABLE,
     // STAGE or DATABASE only (one word of the second set), CREATE OR REPLACE DATABASE with
     // properties instead of locations, tables without ON CLUSTER and WITH (...)

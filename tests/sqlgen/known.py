@@ -184,7 +184,7 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
         "engine reads on purpose where the reference refuses (docs/sql.md G13); otherwise not yet built",
     ),
     "expr.lambda_typed!broken": _k("GDBS", "ac"),
-    "expr.like": _k("GDBS", "abc"),
+    "expr.like": _k("DBS", "abc"),
     "expr.like_any": _k("DBS", "bc"),
     "expr.like_any_bare": _k("GS", "c"),
     "expr.list_comprehension": _k(
@@ -728,7 +728,7 @@ KNOWN_DIFFERENCES: dict[str, Known] = {
         "engine reads on purpose where the reference refuses (docs/sql.md G4); otherwise not yet built",
     ),
     "wildcard.rename": _k(
-        "DS",
+        "D",
         "bcd",
         "engine reads on purpose where the reference refuses (docs/sql.md G4); otherwise not yet built",
     ),

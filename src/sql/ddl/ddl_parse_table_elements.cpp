@@ -70,6 +70,7 @@ ColumnDef parse_column_def(Parser& p) {
     ColumnDef cd;
     cd.name = parse_identifier(p);
     cd.type = parse_data_type(p);
+    const std::size_t after_type = p.position();
     std::string cons;
     int depth = 0;
     while (!p.at_eof() && !p.is(TokenKind::Semicolon) &&
@@ -79,6 +80,13 @@ ColumnDef parse_column_def(Parser& p) {
             if (at_characteristic(p)) p.expected_here(kAfterElement);
             continue;
         }
+        // A bracket the type did not take starts no column option
+        // (`r STRUCT<k INT>` or `r STRUCT(k INT)` where STRUCT takes none,
+        // `ARRAY<INT64>>`).
+        if (depth == 0 &&
+            (p.is(TokenKind::Lt) || p.is(TokenKind::Gt) || p.is(TokenKind::ShiftRight) ||
+             (p.is(TokenKind::LParen) && p.position() == after_type)))
+            p.expected_here(kAfterElement);
         if (p.is(TokenKind::LParen)) ++depth;
         if (p.is(TokenKind::RParen)) --depth;
         const Token& tk = p.next();

@@ -60,8 +60,9 @@ Expr parse_path(Parser& p, Expr left);            // at `:`
 // ---- function calls, windows, ORDER BY items, wildcard options
 Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos);
 // The inside of a call's parentheses: DISTINCT / ALL, the arguments and the
-// clauses after them.
-void parse_function_arguments(Parser& p, Function& f);
+// clauses after them. Returns the index of the token of a null treatment read
+// there (`IGNORE NULLS`), else 0.
+std::size_t parse_function_arguments(Parser& p, Function& f);
 FunctionArg parse_function_arg(Parser& p);
 // `name . name . *` next: the index of the `*`, else 0.
 std::size_t qualified_wildcard_ahead(const Parser& p);

@@ -1,8 +1,9 @@
 // What is read from a value after it: fields (`.name`), subscripts and
 // slices (`[i]`, `[lo:hi:step]`) as one compound access with a root and a
 // chain, and semi-structured paths (`v:a.b[0]`, and in Snowflake every `[`)
-// as one path of steps. Each production extends the chain or path its left
-// operand already is, so a long chain is one node with a flat list of steps.
+// as one path of steps. A field followed by parentheses is a method call
+// (`CAST(x AS XML).value('/a', 'INT')`, `UPPER(nm).query('x')`). Each production extends the chain
+// or path its left operand already is, so a long chain is one node with a flat list of steps.
 // Tests: tests/cpp/sql/compound_access_test.cpp.
 
 #include "sql/expr/expr_parse.hpp"
@@ -28,6 +29,22 @@ CompoundAccess continue_access(Expr left) {
         for (std::size_t i = 1; i < name->parts.size(); ++i)
             access.chain.push_back(Access{
                 AccessKind::Field, Box<Expr>(field_expr(std::move(name->parts[i]))), {}, {}});
+        return access;
+    }
+    // `a.b.m(1)` followed by more access is the value a, its field b and the
+    // method call m(1) on it, as `a.b.m(1).n(2)` is read.
+    if (Function* call = left.as<Function>();
+        call && call->name.parts.size() > 1 && call->has_parens && !call->odbc) {
+        std::vector<Ident> parts = std::move(call->name.parts);
+        call->name.parts.assign(1, std::move(parts.back()));
+        SourcePos method_pos = call->name.parts.front().pos;
+        access.root = Box<Expr>(field_expr(std::move(parts.front())));
+        for (std::size_t i = 1; i + 1 < parts.size(); ++i)
+            access.chain.push_back(
+                Access{AccessKind::Field, Box<Expr>(field_expr(std::move(parts[i]))), {}, {}});
+        Expr method = std::move(left);
+        method.pos = method_pos;
+        access.chain.push_back(Access{AccessKind::Field, Box<Expr>(std::move(method)), {}, {}});
         return access;
     }
     access.root = Box<Expr>(std::move(left));
@@ -127,8 +144,38 @@ Expr parse_field_access(Parser& p, Expr left) {
         return left;
     }
     CompoundAccess access = continue_access(std::move(left));
+    // `.name` is a field; `.a.b.name(args)` one method call, whose dotted name
+    // is the function's; `.a.b` without a call, two fields.
+    std::vector<Ident> names;
+    names.push_back(parse_identifier(p));
+    std::size_t more = 0;
+    while (p.is(TokenKind::Period, more) && p.is_word(more + 1)) more += 2;
+    if (p.is(TokenKind::LParen, more)) {
+        // A method call that does not parse leaves the field alone: the text
+        // is refused at its parenthesis.
+        std::size_t start = p.position();
+        try {
+            for (std::size_t k = more; k > 0; k -= 2) {
+                p.next();  // .
+                names.push_back(parse_identifier(p));
+            }
+            SourcePos method_pos = names.front().pos;
+            ObjectName name;
+            name.parts = names;
+            access.chain.push_back(
+                Access{AccessKind::Field,
+                       Box<Expr>(parse_function_call(p, std::move(name), method_pos)),
+                       {},
+                       {}});
+            return make_expr(std::move(access), pos);
+        } catch (ParseFailure& f) {
+            if (f.error.kind == SqlError::Kind::RecursionLimit) throw;
+            p.rewind(start);
+            names.resize(1);
+        }
+    }
     access.chain.push_back(
-        Access{AccessKind::Field, Box<Expr>(field_expr(parse_identifier(p))), {}, {}});
+        Access{AccessKind::Field, Box<Expr>(field_expr(std::move(names.front()))), {}, {}});
     return make_expr(std::move(access), pos);
 }
 

@@ -21,8 +21,13 @@ Expr parse_function_call(Parser& p, ObjectName name, SourcePos pos) {
     Function f;
     f.name = std::move(name);
     p.expect(TokenKind::LParen, "(");
-    parse_function_arguments(p, f);
+    std::size_t nulls_inside = parse_function_arguments(p, f);
     p.expect(TokenKind::RParen, ")");
+    // Where the null treatment has no place inside the parentheses, one
+    // written both inside and after them fails at the first.
+    if (nulls_inside != 0 && !p.features().null_treatment_in_arguments &&
+        (p.is_kw(Keyword::IGNORE) || p.is_kw(Keyword::RESPECT)) && p.is_kw(Keyword::NULLS, 1))
+        p.expected(")", p.token_at(nulls_inside));
     if (p.is_kw(Keyword::WITHIN) && p.is_kw(Keyword::GROUP, 1)) {
         p.next();
         p.next();
@@ -215,11 +220,11 @@ Box<WildcardOptions> parse_wildcard_options(Parser& p) {
     return Box<WildcardOptions>(std::move(o));
 }
 
-void parse_function_arguments(Parser& p, Function& f) {
-    if (p.is(TokenKind::RParen)) return;
+std::size_t parse_function_arguments(Parser& p, Function& f) {
+    if (p.is(TokenKind::RParen)) return 0;
     if (peek_subquery_start(p)) {
         f.subquery = Box<Query>(parse_query(p));
-        return;
+        return 0;
     }
     if (p.accept_kw(Keyword::DISTINCT)) {
         f.quantifier = SetQuantifier::Distinct;
@@ -234,7 +239,9 @@ void parse_function_arguments(Parser& p, Function& f) {
         if (p.is(TokenKind::RParen)) break;
     }
     // The clauses after the arguments, in this order only.
+    std::size_t nulls_at = 0;
     if ((p.is_kw(Keyword::IGNORE) || p.is_kw(Keyword::RESPECT)) && p.is_kw(Keyword::NULLS, 1)) {
+        nulls_at = p.position();
         f.args_nulls =
             p.is_kw(Keyword::IGNORE) ? NullTreatment::IgnoreNulls : NullTreatment::RespectNulls;
         p.next();
@@ -274,6 +281,7 @@ void parse_function_arguments(Parser& p, Function& f) {
         }
         f.on_overflow = std::move(o);
     }
+    return nulls_at;
 }
 
 namespace {

@@ -392,6 +392,12 @@ Expr parse_struct_literal(Parser& p, SourcePos pos) {
     return make_expr(std::move(s), pos);
 }
 
+// `(+)` after a name, where the dialect reads the outer join marker.
+bool outer_join_marker_next(const Parser& p) {
+    return p.features().outer_join_marker && p.is(TokenKind::LParen) && p.is(TokenKind::Plus, 1) &&
+           p.is(TokenKind::RParen, 2);
+}
+
 Expr parse_word_as_identifier_expr(Parser& p) {
     SourcePos pos = p.pos_here();
     Ident first = ident_of(p.next());
@@ -411,9 +417,25 @@ Expr parse_word_as_identifier_expr(Parser& p) {
         else
             parts.push_back(ident_of(w));
     }
-    if (p.is(TokenKind::LParen)) return parse_function_call(p, ObjectName{std::move(parts)}, pos);
-    if (parts.size() == 1) return make_expr(std::move(parts[0]), pos);
-    return make_expr(CompoundIdentifier{std::move(parts)}, pos);
+    if (p.is(TokenKind::LParen) && !outer_join_marker_next(p)) {
+        if (parts.size() == 1) return parse_function_call(p, ObjectName{std::move(parts)}, pos);
+        // A dotted name whose call does not parse is the name alone: the text
+        // is refused at its parenthesis, as `a.f(-)` is.
+        std::size_t start = p.position();
+        try {
+            return parse_function_call(p, ObjectName{parts}, pos);
+        } catch (ParseFailure& f) {
+            if (f.error.kind == SqlError::Kind::RecursionLimit) throw;
+            p.rewind(start);
+        }
+    }
+    Expr name = parts.size() == 1 ? make_expr(std::move(parts[0]), pos)
+                                  : make_expr(CompoundIdentifier{std::move(parts)}, pos);
+    if (!outer_join_marker_next(p)) return name;
+    p.next();
+    p.next();
+    p.next();
+    return make_expr(UnaryOp{UnaryOperator::OuterJoinMarker, Box<Expr>(std::move(name))}, pos);
 }
 
 Expr parse_prefix_word(Parser& p) {

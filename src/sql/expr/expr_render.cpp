@@ -371,6 +371,11 @@ void write_inner(Writer& w, const Expr& e) {
                    [&](const Literal& l) { o += l.text; },
                    [&](const Placeholder& p) { o += p.text; },
                    [&](const UnaryOp& u) {
+                       if (u.op == UnaryOperator::OuterJoinMarker) {
+                           write(w, *u.expr);
+                           o += "(+)";
+                           return;
+                       }
                        switch (u.op) {
                            case UnaryOperator::Plus:
                                o += '+';
@@ -389,6 +394,8 @@ void write_inner(Writer& w, const Expr& e) {
                                break;
                            case UnaryOperator::ConnectByRoot:
                                o += "CONNECT_BY_ROOT ";
+                               break;
+                           case UnaryOperator::OuterJoinMarker:
                                break;
                        }
                        std::size_t at = o.size();

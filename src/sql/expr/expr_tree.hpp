@@ -60,6 +60,9 @@ enum class UnaryOperator : std::uint8_t {
     BitwiseNot,     // ~
     Prior,          // PRIOR x, inside CONNECT BY
     ConnectByRoot,  // CONNECT_BY_ROOT x
+    // Postfix `a.k(+)`: the column's table is the outer side of the join
+    // (Snowflake), after a name only.
+    OuterJoinMarker,
 };
 
 struct UnaryOp {
@@ -304,7 +307,8 @@ enum class AccessKind : std::uint8_t { Field, Index, Slice };
 
 struct Access {
     AccessKind kind = AccessKind::Field;
-    // Field: the field, an identifier expression; Index: the index; Slice: the
+    // Field: the field, an identifier expression, or a method call on the value
+    // (a Function: `.value('/a', 'INT')`); Index: the index; Slice: the
     // lower bound, null when omitted.
     Box<Expr> value;
     Box<Expr> upper;   // Slice only, null when omitted

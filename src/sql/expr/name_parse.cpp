@@ -125,8 +125,11 @@ Ident option_name(Ident name) {
 
 DataType parse_data_type(Parser& p) {
     DataType type{parse_data_type_text(p)};
-    // `ARRAY<INT64>>`: the second '>' of ">>" closes nothing.
-    if (p.split_pending()) p.fail_plain("unmatched > after parsing data type " + type.text + ")");
+    // `ARRAY<INT64>>`: the second '>' of ">>" closes nothing. The message ends
+    // with the token after it, as written.
+    if (p.split_pending())
+        p.fail_plain("unmatched > after parsing data type " + type.text +
+                     (p.at_eof(1) ? std::string("EOF") : std::string(p.peek(1).text)));
     return type;
 }
 
@@ -169,6 +172,48 @@ std::string parse_field_options(Parser& p) {
     return s + ")";
 }
 
+// A type name's modifiers, `(a, 10, 'x')`: words, numbers and strings, commas
+// between them optional; the parenthesis is next.
+std::string parse_type_modifiers(Parser& p) {
+    p.next();  // (
+    std::string s = "(";
+    while (!p.accept(TokenKind::RParen)) {
+        if (p.accept(TokenKind::Comma)) continue;
+        if (p.at_eof() || !(p.is_word() || p.is(TokenKind::Number) || p.is(TokenKind::String)))
+            p.expected_here("type modifiers");
+        if (s.size() > 1) s += ", ";
+        const Token& t = p.next();
+        s += t.kind == TokenKind::Word ? to_sql(ident_of(t)) : std::string(t.text);
+    }
+    return s + ")";
+}
+
+// `STRUCT(name type, ...)`, a trailing comma allowed, the parenthesis required.
+// A name followed by a comma and more is taken with that comma as a field of
+// its own, after which only `)` may follow (`STRUCT(a, b)` fails at b).
+void append_struct_fields_in_parentheses(Parser& p, std::string& s) {
+    p.expect(TokenKind::LParen, "(");
+    s += '(';
+    bool first = true;
+    do {
+        if (!first) s += ", ";
+        first = false;
+        if (p.is(TokenKind::String) && p.peek().text[0] == '\'') {
+            s.append(p.next().text);
+        } else {
+            s += to_sql(parse_identifier(p));
+        }
+        if (p.is(TokenKind::Comma) && !p.is(TokenKind::RParen, 1)) {
+            p.next();
+            break;
+        }
+        s += ' ';
+        append_data_type_text(p, s);
+    } while (p.accept(TokenKind::Comma) && !p.is(TokenKind::RParen));
+    p.expect(TokenKind::RParen, ")");
+    s += ')';
+}
+
 }  // namespace
 
 std::string parse_data_type_text(Parser& p) {
@@ -192,14 +237,22 @@ void append_data_type_text(Parser& p, std::string& s) {
             s += upper(w.text);
         }
         const std::string_view name = std::string_view(s).substr(name_at);
+        const DialectFeatures& f = p.features();
         // `name` views `s`, which grows below: compare it before appending.
-        const bool nests = name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE";
-        const bool is_struct = name == "STRUCT";
+        const bool is_struct = !w.quote && name == "STRUCT";
+        const bool nests = (name == "ARRAY" && f.array_angle_brackets) || name == "STRUCT" ||
+                           name == "MAP" || name == "RANGE";
         const bool is_enum = name == "ENUM" || name == "ENUM8" || name == "ENUM16";
         const bool has_zone = name == "TIMESTAMP" || name == "TIME";
         const bool is_double = name == "DOUBLE";
         const bool is_char = name == "CHARACTER" || name == "CHAR";
-        if (nests && p.is(TokenKind::Lt)) {
+        if (is_struct && f.struct_type_form == StructTypeForm::Parentheses) {
+            append_struct_fields_in_parentheses(p, s);
+        } else if (is_struct && f.struct_type_form == StructTypeForm::Modifiers) {
+            if (p.is(TokenKind::LParen)) s += parse_type_modifiers(p);
+        } else if (is_struct && !p.is(TokenKind::Lt)) {
+            // A bare STRUCT: parentheses after it are not its own.
+        } else if (nests && p.is(TokenKind::Lt)) {
             p.next();
             s += '<';
             bool first = true;

@@ -3,7 +3,8 @@
 // its clauses: query_parse.cpp; SELECT and its items: query_parse_select.cpp;
 // FROM, joins and table factors (PIVOT / UNPIVOT included, and DuckDB's
 // PIVOT statements): query_parse_from.cpp; Snowflake's SEMANTIC_VIEW:
-// query_parse_semantic_view.cpp; pipe operators: query_parse_pipe.cpp and
+// query_parse_semantic_view.cpp; MATCH_RECOGNIZE: query_parse_match_recognize.cpp;
+// XMLTABLE: query_parse_xmltable.cpp; pipe operators: query_parse_pipe.cpp and
 // query_parse_pipe_tables.cpp.
 
 #include <optional>
@@ -40,6 +41,18 @@ PivotStatement parse_pivot_statement(Parser& p);
 // The unquoted LIMIT, OFFSET or FETCH next is an alias, not its clause: the
 // dialect reads them so (Snowflake) and no count (or FIRST / NEXT) follows.
 bool limit_word_is_alias(const Parser& p);
+
+// `[AS] name [(columns)]` after a table factor, if one is there.
+std::optional<TableAlias> parse_optional_table_alias(Parser& p);
+
+// `MATCH_RECOGNIZE (...)` next, where the dialect reads it
+// (query_parse_match_recognize.cpp).
+bool match_recognize_next(const Parser& p);
+TableFactor parse_match_recognize(Parser& p, TableFactor table);
+
+// `XMLTABLE(...)` next (query_parse_xmltable.cpp).
+bool xmltable_next(const Parser& p);
+TableFactor parse_xmltable(Parser& p);
 
 // One operator after `|>`.
 PipeOperator parse_pipe_operator(Parser& p);

@@ -1,6 +1,7 @@
 // FROM: the list of tables with their joins, and the table factors (named
 // tables and table functions with time travel, aliases and samples, derived
-// tables, TABLE(...), UNNEST, nested joins, PIVOT / UNPIVOT suffixes), and
+// tables, TABLE(...), UNNEST, nested joins, PIVOT / UNPIVOT suffixes; XMLTABLE
+// and MATCH_RECOGNIZE have files of their own), and
 // DuckDB's PIVOT / UNPIVOT statements. Tests: tests/cpp/sql/parser_test.cpp.
 
 #include <optional>
@@ -83,12 +84,28 @@ bool can_be_table_alias(const Parser& p, const Token& t) {
     if (t.quote) return true;
     if (&t == &p.peek() && limit_word_is_alias(p)) return true;
     if (reserved_for_table_alias(t.keyword)) return false;
+    if (p.word_is("MATCH_RECOGNIZE") && &t == &p.peek()) return false;
     // Time travel: AT ( ... ), BEFORE ( ... )
     if ((t.keyword == Keyword::AT || t.keyword == Keyword::BEFORE) && p.is(TokenKind::LParen, 1))
         return false;
     return true;
 }
 
+// `(k, n INT, ...)`: each name with its type when a word follows it (a
+// trailing comma where the dialect allows one).
+std::vector<TableAliasColumn> parse_alias_columns(Parser& p) {
+    p.next();  // (
+    std::vector<TableAliasColumn> out;
+    do {
+        TableAliasColumn c;
+        c.name = parse_identifier(p);
+        if (p.is_word()) c.type = parse_data_type(p);
+        out.push_back(std::move(c));
+    } while (p.accept(TokenKind::Comma) &&
+             !(p.features().trailing_commas && p.is(TokenKind::RParen)));
+    p.expect(TokenKind::RParen, ")");
+    return out;
+}
 }  // namespace
 
 std::optional<TableAlias> parse_table_alias(Parser& p) {
@@ -103,7 +120,7 @@ std::optional<TableAlias> parse_table_alias(Parser& p) {
             p.expected_here("an identifier after AS");
         a.name = parse_identifier(p);
     }
-    if (p.is(TokenKind::LParen)) a.columns = parse_paren_ident_list(p);
+    if (p.is(TokenKind::LParen)) a.columns = parse_alias_columns(p);
     return a;
 }
 
@@ -377,6 +394,20 @@ bool parse_join(Parser& p, std::vector<Join>& joins) {
     j.natural = natural;
     if (natural) need_constraint = false;
     j.relation = parse_table_factor(p);
+    // `a JOIN b JOIN c ON c.k = b.k ON b.k = a.k`: the joins after b are
+    // joined to it first, and the ON after them is this join's.
+    if (need_constraint && p.features().deferred_join_constraints &&
+        (p.is_kw(Keyword::JOIN) || p.is_kw(Keyword::INNER) || p.is_kw(Keyword::LEFT) ||
+         p.is_kw(Keyword::RIGHT) || p.is_kw(Keyword::FULL))) {
+        SourcePos pos = j.relation.pos;
+        NestedJoin nested;
+        nested.inner = Box<TableWithJoins>(TableWithJoins{std::move(j.relation), {}});
+        while (parse_join(p, nested.inner->joins)) {
+        }
+        j.relation = TableFactor{};
+        j.relation.pos = pos;
+        j.relation.node = Box<NestedJoin>(std::move(nested));
+    }
     if (need_constraint) {
         if (p.accept_kw(Keyword::MATCH_CONDITION)) {
             p.expect(TokenKind::LParen, "(");
@@ -494,6 +525,7 @@ TableFactor parse_table_factor(Parser& p) {
             tf.node = Box<DerivedTable>(std::move(d));
             return parse_table_factor_suffixes(p, std::move(tf));
         }
+        if (!lateral && xmltable_next(p)) return parse_xmltable(p);
         NamedTable t;
         t.lateral = lateral;
         if (p.is(TokenKind::String) && p.peek().text[0] == '\'' && string_as_name(p, p.peek())) {
@@ -541,9 +573,13 @@ TableFactor parse_table_factor(Parser& p) {
         if (auto s = parse_table_sample(p)) t.sample = Box<TableSample>(std::move(*s));
         if (t.sample && !t.alias) t.alias = parse_table_alias(p);
         tf.node = std::move(t);
-        return parse_table_factor_suffixes(p, std::move(tf));
+        tf = parse_table_factor_suffixes(p, std::move(tf));
+        if (match_recognize_next(p)) return parse_match_recognize(p, std::move(tf));
+        return tf;
     });
 }
+
+std::optional<TableAlias> parse_optional_table_alias(Parser& p) { return parse_table_alias(p); }
 
 std::vector<ExprWithAlias> parse_expr_with_alias_list(Parser& p) {
     std::vector<ExprWithAlias> out;

@@ -1,6 +1,6 @@
 // Rendering of FROM: tables with their joins, and each table factor with its
-// time travel, alias, sample and PIVOT / UNPIVOT suffixes, and Snowflake's
-// SEMANTIC_VIEW(...).
+// time travel, alias, sample and PIVOT / UNPIVOT / MATCH_RECOGNIZE suffixes,
+// XMLTABLE and Snowflake's SEMANTIC_VIEW(...).
 // Tests: tests/cpp/sql/parser_test.cpp (round trips).
 
 #include "sql/expr/expr_render.hpp"
@@ -133,6 +133,123 @@ void write(Writer& w, const SemanticView& v) {
     write_alias(w, v.alias);
 }
 
+void write(Writer& w, const MatchRecognize& m) {
+    std::string& o = w.o;
+    write(w, *m.table);
+    o += " MATCH_RECOGNIZE(";
+    const char* sep = "";
+    if (!m.partition_by.empty()) {
+        o += "PARTITION BY ";
+        write_list(w, m.partition_by);
+        sep = " ";
+    }
+    if (!m.order_by.empty()) {
+        o += sep;
+        o += "ORDER BY ";
+        write_list(w, m.order_by);
+        sep = " ";
+    }
+    if (!m.measures.empty()) {
+        o += sep;
+        o += "MEASURES ";
+        bool first = true;
+        for (const Measure& ms : m.measures) {
+            if (!first) o += ", ";
+            first = false;
+            write(w, ms.expr);
+            o += " AS ";
+            write(w, ms.alias);
+        }
+        sep = " ";
+    }
+    if (m.rows_per_match != RowsPerMatch::None) {
+        o += sep;
+        o += text_of(m.rows_per_match);
+        sep = " ";
+    }
+    if (m.after_match_skip != AfterMatchSkip::None) {
+        o += sep;
+        o += "AFTER MATCH SKIP ";
+        o += text_of(m.after_match_skip);
+        if (m.skip_to) {
+            o += ' ';
+            write(w, *m.skip_to);
+        }
+        sep = " ";
+    }
+    o += sep;
+    o += "PATTERN (";
+    o += m.pattern;
+    o += ") DEFINE ";
+    bool first = true;
+    for (const SymbolDefinition& d : m.define) {
+        if (!first) o += ", ";
+        first = false;
+        write(w, d.symbol);
+        o += " AS ";
+        write(w, d.definition);
+    }
+    o += ')';
+    write_alias(w, m.alias);
+}
+
+void write(Writer& w, const XmlTable& x) {
+    std::string& o = w.o;
+    o += "XMLTABLE(";
+    if (!x.namespaces.empty()) {
+        o += "XMLNAMESPACES(";
+        bool first = true;
+        for (const XmlNamespace& n : x.namespaces) {
+            if (!first) o += ", ";
+            first = false;
+            write(w, n.uri);
+            o += " AS ";
+            write(w, n.prefix);
+        }
+        o += "), ";
+    }
+    write(w, x.row_expression);
+    if (x.passing) {
+        o += " PASSING";
+        const char* sep = " ";
+        for (const XmlPassingArgument& a : x.passing_args) {
+            o += sep;
+            sep = ", ";
+            if (a.by_value) o += "BY VALUE ";
+            write(w, a.expr);
+            if (a.alias) {
+                o += " AS ";
+                write(w, *a.alias);
+            }
+        }
+    }
+    o += " COLUMNS ";
+    bool first = true;
+    for (const XmlTableColumn& c : x.columns) {
+        if (!first) o += ", ";
+        first = false;
+        write(w, c.name);
+        if (c.for_ordinality) {
+            o += " FOR ORDINALITY";
+            continue;
+        }
+        o += ' ';
+        o += c.type.text;
+        if (c.path) {
+            o += " PATH ";
+            write(w, *c.path);
+        }
+        if (c.default_value) {
+            o += " DEFAULT ";
+            write(w, *c.default_value);
+        }
+        if (c.nullability == XmlTableColumn::Nullability::Null) o += " NULL";
+        if (c.nullability == XmlTableColumn::Nullability::NotNull) o += " NOT NULL";
+    }
+    o += ')';
+    write_alias(w, x.alias);
+}
+
 void write_inner(Writer& w, const TableFactor& t) {
     std::string& o = w.o;
     std::visit(overloaded{
@@ -175,6 +292,8 @@ void write_inner(Writer& w, const TableFactor& t) {
                    [&](const Box<Pivot>& p) { write(w, *p); },
                    [&](const Box<Unpivot>& u) { write(w, *u); },
                    [&](const Box<SemanticView>& v) { write(w, *v); },
+                   [&](const Box<MatchRecognize>& m) { write(w, *m); },
+                   [&](const Box<XmlTable>& x) { write(w, *x); },
                },
                t.node);
 }
@@ -190,7 +309,16 @@ void write_alias(Writer& w, const std::optional<TableAlias>& alias) {
     write(w, alias->name);
     if (!alias->columns.empty()) {
         o += " (";
-        write_list(w, alias->columns);
+        bool first = true;
+        for (const TableAliasColumn& c : alias->columns) {
+            if (!first) o += ", ";
+            first = false;
+            write(w, c.name);
+            if (c.type) {
+                o += ' ';
+                o += c.type->text;
+            }
+        }
         o += ')';
     }
 }

@@ -83,9 +83,18 @@ struct SelectItem {
 // FROM.
 
 // `AS name (col, ...)`
+// A column of a table alias, `k` or, with its type, `k TEXT`.
+struct TableAliasColumn {
+    Ident name;
+    std::optional<DataType> type;
+    QUARN_SQL_MEMBERS(name, type)
+    bool operator==(const TableAliasColumn&) const = default;
+};
+
+// `AS r`, `AS r (a, b)`, `AS r (k TEXT, n INT)`.
 struct TableAlias {
     Ident name;
-    std::vector<Ident> columns;
+    std::vector<TableAliasColumn> columns;
     QUARN_SQL_MEMBERS(name, columns)
     bool operator==(const TableAlias&) const = default;
 };
@@ -250,10 +259,116 @@ struct SemanticView {
     bool operator==(const SemanticView&) const = default;
 };
 
+// One MEASURES item of MATCH_RECOGNIZE: `expr [AS] name`.
+struct Measure {
+    Expr expr;
+    Ident alias;
+    QUARN_SQL_MEMBERS(expr, alias)
+    bool operator==(const Measure&) const = default;
+};
+
+enum class RowsPerMatch : std::uint8_t {
+    None,
+    OneRow,
+    AllRows,
+    AllRowsShowEmpty,
+    AllRowsOmitEmpty,
+    AllRowsWithUnmatched
+};
+template <>
+struct Words<RowsPerMatch> {
+    static constexpr std::string_view text[] = {"",
+                                                "ONE ROW PER MATCH",
+                                                "ALL ROWS PER MATCH",
+                                                "ALL ROWS PER MATCH SHOW EMPTY MATCHES",
+                                                "ALL ROWS PER MATCH OMIT EMPTY MATCHES",
+                                                "ALL ROWS PER MATCH WITH UNMATCHED ROWS"};
+};
+enum class AfterMatchSkip : std::uint8_t { None, PastLastRow, ToNextRow, ToFirst, ToLast };
+template <>
+struct Words<AfterMatchSkip> {
+    static constexpr std::string_view text[] = {"", "PAST LAST ROW", "TO NEXT ROW", "TO FIRST",
+                                                "TO LAST"};
+};
+
+// One DEFINE item of MATCH_RECOGNIZE: `symbol AS condition`.
+struct SymbolDefinition {
+    Ident symbol;
+    Expr definition;
+    QUARN_SQL_MEMBERS(symbol, definition)
+    bool operator==(const SymbolDefinition&) const = default;
+};
+
+// `t MATCH_RECOGNIZE (PARTITION BY ... ORDER BY ... MEASURES e AS m, ...
+// ONE ROW PER MATCH AFTER MATCH SKIP ... PATTERN (...) DEFINE s AS cond, ...) AS r`.
+// The pattern is kept as normalised text (symbols, groups, `|`, quantifiers,
+// `^`, `$`, PERMUTE): it holds no expressions.
+struct MatchRecognize {
+    Box<TableFactor> table;
+    std::vector<Expr> partition_by;
+    std::vector<OrderByItem> order_by;
+    std::vector<Measure> measures;
+    RowsPerMatch rows_per_match = RowsPerMatch::None;
+    AfterMatchSkip after_match_skip = AfterMatchSkip::None;
+    std::optional<Ident> skip_to;  // the symbol of TO FIRST / TO LAST
+    std::string pattern;
+    std::vector<SymbolDefinition> define;
+    std::optional<TableAlias> alias;
+    QUARN_SQL_MEMBERS(table, partition_by, order_by, measures, rows_per_match, after_match_skip,
+                      skip_to, pattern, define, alias)
+    bool operator==(const MatchRecognize&) const = default;
+};
+
+// `uri AS prefix` in XMLNAMESPACES(...).
+struct XmlNamespace {
+    Expr uri;
+    Ident prefix;
+    QUARN_SQL_MEMBERS(uri, prefix)
+    bool operator==(const XmlNamespace&) const = default;
+};
+
+// `[BY VALUE] expr [AS name]` after PASSING.
+struct XmlPassingArgument {
+    bool by_value = false;
+    Expr expr;
+    std::optional<Ident> alias;
+    QUARN_SQL_MEMBERS(by_value, expr, alias)
+    bool operator==(const XmlPassingArgument&) const = default;
+};
+
+// `name FOR ORDINALITY` or `name type [PATH p] [DEFAULT d] [NULL | NOT NULL]`.
+struct XmlTableColumn {
+    Ident name;
+    bool for_ordinality = false;
+    DataType type;  // not for_ordinality
+    Box<Expr> path;
+    Box<Expr> default_value;
+    enum class Nullability : std::uint8_t {
+        Unsaid,
+        Null,
+        NotNull
+    } nullability = Nullability::Unsaid;
+    QUARN_SQL_MEMBERS(name, for_ordinality, type, path, default_value, nullability)
+    bool operator==(const XmlTableColumn&) const = default;
+};
+
+// `XMLTABLE([XMLNAMESPACES(...),] row_expr [PASSING arg, ...] COLUMNS col, ...) AS x`
+struct XmlTable {
+    std::vector<XmlNamespace> namespaces;
+    Expr row_expression;
+    bool passing = false;
+    std::vector<XmlPassingArgument> passing_args;
+    std::vector<XmlTableColumn> columns;
+    std::optional<TableAlias> alias;
+    QUARN_SQL_MEMBERS(namespaces, row_expression, passing, passing_args, columns, alias)
+    bool operator==(const XmlTable&) const = default;
+};
+
 struct TableFactor {
     SourcePos pos;
     std::variant<NamedTable, Box<DerivedTable>, Box<TableFunction>, Box<UnnestTable>,
-                 Box<NestedJoin>, Box<Pivot>, Box<Unpivot>, Box<SemanticView>>
+                 Box<NestedJoin>, Box<Pivot>, Box<Unpivot>, Box<SemanticView>, Box<MatchRecognize>,
+                 Box<XmlTable>>
         node;
     QUARN_SQL_KIND_ACCESSORS
     QUARN_SQL_MEMBERS(pos, node)

@@ -307,7 +307,7 @@ const RoundTrip kRoundTrips[] = {
     // CREATE FUNCTION (typed parameters) and DuckDB macros. BigQuery reads the
     // clauses in one order only (ddl_create_routine_test.cpp).
     {G | B | S, "CREATE TEMP FUNCTION add_one(x INT64) RETURNS INT64 AS (x + 1)", nullptr},
-    {G | B | S,
+    {G | B,
      "CREATE OR REPLACE FUNCTION ds.f(a ANY TYPE, b ARRAY<STRUCT<x INT64>> DEFAULT NULL) "
      "RETURNS STRING NOT DETERMINISTIC OPTIONS (description = 'f') AS ((SELECT max(y) FROM t))",
      nullptr},

@@ -1,0 +1,1 @@
+SELECT CAST(doc AS XML).value('(/a)[1]', 'INT'), a.b.m(1).n(2), f(x).g.h(y) OVER (ORDER BY k) FROM files

@@ -1,0 +1,1 @@
+SELECT * FROM json_rows(blob) AS r (k TEXT, n INT) JOIN t2 JOIN t3 ON t3.k = t2.k ON t2.w = r.k WHERE r.k(+) = t3.z

@@ -1,0 +1,1 @@
+SELECT x.* FROM XMLTABLE(XMLNAMESPACES('urn:a' AS pa), '/pa:r' PASSING BY VALUE feed AS src, b COLUMNS pos FOR ORDINALITY, sku TEXT PATH '@sku' DEFAULT 'none' NOT NULL) AS x (p, s)
