@@ -122,6 +122,13 @@ TEMPLATES = [
         "COPY INTO {t} FROM @raw_stage/{v}/ FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) "
         "PATTERN = '.*[.]csv' ON_ERROR = CONTINUE"
     ),
+    "CREATE MACRO pct_{v}(a, b) AS 100.0 * a / nullif(b, 0)",
+    "CREATE FUNCTION share_{v}(part DOUBLE, total DOUBLE) RETURNS DOUBLE AS 'part / total'",
+    "SELECT {k} FROM {t} GROUP {v}",
+    "SELECT {k}, FROM {t} WHERE",
+    "SELECT {k} {v} FROM {t} x y",
+    "SELECT ({k} + {v} FROM {t}",
+    # Data movement and utility statements.
     (
         "UNLOAD (SELECT {k}, {v} FROM {t} WHERE {f}) TO 's3://exports/{v}/' IAM_ROLE DEFAULT "
         "FORMAT AS PARQUET PARTITION BY ({k}) MAXFILESIZE 256 MB"
@@ -133,12 +140,6 @@ TEMPLATES = [
     "PREPARE top_{v} AS SELECT {k}, {v} FROM {t} WHERE {k} = $1",
     "CACHE TABLE hot_{v} AS SELECT {k}, {v} FROM {t} WHERE {f}",
     "VACUUM {t}",
-    "CREATE MACRO pct_{v}(a, b) AS 100.0 * a / nullif(b, 0)",
-    "CREATE FUNCTION share_{v}(part DOUBLE, total DOUBLE) RETURNS DOUBLE AS 'part / total'",
-    "SELECT {k} FROM {t} GROUP {v}",
-    "SELECT {k}, FROM {t} WHERE",
-    "SELECT {k} {v} FROM {t} x y",
-    "SELECT ({k} + {v} FROM {t}",
 ]
 
 
