@@ -19,7 +19,7 @@ unit is at most 3x the smallest's.
   call stays within 20x its text in memory and 5x the reference's time per byte;
 - diff_png: 10000 x 10000 RGBA PNG files (made here with zlib + struct);
 - nesting up to 100,000 levels: skipped manifest member, dashboard past its nesting
-  limit, a flat OR chain and nested parentheses in SQL.
+  limit, a flat OR chain, nested parentheses and a nested ARRAY<...> type in SQL.
 
 Every family runs in a child process, and every measured size in a child of that
 forked before the input is made, so a crash is reported and the others still run,
@@ -958,6 +958,14 @@ def deep_series() -> list[Series]:
     def tiebreak_make(n: int):
         return "SELECT a, b FROM t ORDER BY " + "(" * n + "a" + ")" * n, n
 
+    def array_type_make(n: int):
+        type_text = "ARRAY<" * n + "INT" + ">" * n
+        return "SELECT CAST(x AS " + type_text + ") AS a, b FROM t\n" + DIRECTIVES, n
+
+    def array_type_check(_, result):
+        assert result["sql_warning"] is None, result["sql_warning"]
+        assert sorted(result["sql_columns"]) == ["b", "x"], result["sql_columns"]
+
     def tiebreak_check(_, result):
         empty = {"sql": None, "added": [], "keys": [], "reason": None, "limited": False}
         assert result == empty, result
@@ -989,6 +997,12 @@ def deep_series() -> list[Series]:
             parens_make,
             lambda text: vistrel_warning(text),
             parens_check,
+        ),
+        series(
+            "parse_vistrel, CAST(x AS ARRAY<ARRAY<...>>) nested up to 100,000 deep",
+            array_type_make,
+            lambda text: core().parse_vistrel(text, "deep.vistrel"),
+            array_type_check,
         ),
         series(
             "order_tiebreak, ORDER BY up to 100,000 nested parentheses",

@@ -134,11 +134,54 @@ ROWS = [
     ("SELECT scale_by(v, factor := 2) FROM t", {"GD": cols("v"), "BS": cols("factor", "v")}),
     ("SELECT scale_by(v, factor => 2) FROM t", {"GDBS": cols("v")}),
     ("SELECT scale_by(t.v = 2) FROM t", {"GDBS": cols("v")}),
+    # CONVERT takes the value first; the type after the comma is no column. A
+    # failed CONVERT form is read as a plain call.
+    ("SELECT CONVERT(amount, DECIMAL(9, 2)) FROM t", {"GDBS": cols("amount")}),
+    ("SELECT CONVERT(label USING latin1) FROM t", {"GDBS": cols("label")}),
+    ("SELECT CONVERT(stamp, TEXT, 120) FROM t", {"GDBS": cols("stamp", "text")}),
+    (
+        "SELECT TRY_CONVERT(stamp, fmt_kind) FROM t",
+        {"G": cols("stamp"), "DBS": cols("fmt_kind", "stamp")},
+    ),
+    (
+        "SELECT CONVERT(stamp USING) FROM t",
+        {"GDBS": err("Expected: identifier, found: ) at Line: 1, Column: 27")},
+    ),
+    (
+        "SELECT CONVERT(stamp TEXT) FROM t",
+        {"GDBS": err("Expected: ,, found: TEXT at Line: 1, Column: 22")},
+    ),
+    # The keys of a brace literal are names, not columns.
+    (
+        "SELECT {tag: label, 'n': qty} FROM t",
+        {
+            "GDS": cols("label", "qty"),
+            "B": err("Expected: an expression, found: { at Line: 1, Column: 8"),
+        },
+    ),
+    (
+        "SELECT {tag + 1: label} FROM t",
+        {
+            "GDS": err("Expected: :, found: + at Line: 1, Column: 13"),
+            "B": err("Expected: an expression, found: { at Line: 1, Column: 8"),
+        },
+    ),
+]
+
+# Readings that differ from the reference parser's on purpose, each for a reason
+# given in docs/sql.md; these rows are checked against the engine only.
+DELIBERATE = [
+    # MAX in VARCHAR(MAX) is a length (SQL Server's type-first CONVERT).
+    ("SELECT TRY_CONVERT(NVARCHAR(MAX), note) FROM t", {"G": cols(), "DBS": cols("note")}),
+    ("SELECT CONVERT(VARBINARY(max), blob_col) FROM t", {"GDBS": cols()}),
+    # BigQuery's typed array literal, which the reference reads as comparisons
+    # (as the other dialects do).
+    ("SELECT ARRAY<INT64>[qty] FROM t", {"B": cols("qty"), "GDS": cols("array", "int64", "qty")}),
 ]
 
 
-def cases():
-    for sql, by_letters in ROWS:
+def cases(rows=ROWS):
+    for sql, by_letters in rows:
         expected = {LETTERS[c]: outcome for letters, outcome in by_letters.items() for c in letters}
         assert sorted(expected) == sorted(LETTERS.values()), sql
         for dialect, outcome in expected.items():
@@ -156,6 +199,11 @@ def engine_outcome(sql, dialect):
 
 @pytest.mark.parametrize(("dialect", "sql", "expected"), list(cases()))
 def test_engine_reads_the_form_as_the_dialect_does(dialect, sql, expected):
+    assert engine_outcome(sql, dialect) == expected
+
+
+@pytest.mark.parametrize(("dialect", "sql", "expected"), list(cases(DELIBERATE)))
+def test_engine_keeps_its_deliberate_readings(dialect, sql, expected):
     assert engine_outcome(sql, dialect) == expected
 
 

@@ -124,10 +124,32 @@ TEMPLATES = [
     ),
     "CREATE MACRO pct_{v}(a, b) AS 100.0 * a / nullif(b, 0)",
     "CREATE FUNCTION share_{v}(part DOUBLE, total DOUBLE) RETURNS DOUBLE AS 'part / total'",
+    (
+        "SELECT {k}, {v} FROM {t} |> WHERE {f} |> AGGREGATE sum({v}) AS total GROUP BY {k} AS grp "
+        "|> UNION ALL (SELECT {k}, {v} FROM other)"
+    ),
+    "SELECT * FROM {t} |> CALL expand_{v}({k}, 2) AS ex |> PIVOT(sum({v}) FOR {k} IN ('a', 'b')) AS pv",
+    "SELECT * FROM {t} |> UNPIVOT({v} FOR {k} IN (q1, q2)) AS up |> EXCEPT DISTINCT (SELECT * FROM other)",
+    "SELECT * FROM {t} |> INTERSECT ALL (SELECT * FROM other)",
+    "SELECT * FROM SEMANTIC_VIEW({t} DIMENSIONS {t}.{k} METRICS {t}.{v} WHERE {f}) AS sv",
+    "SELECT * FROM SEMANTIC_VIEW({t} METRICS {v} METRICS {k})",
+    "CREATE PROCEDURE load_{v} (lim INT) AS BEGIN DELETE FROM {t} WHERE {f}; END",
+    "CREATE SECRET s_{v} (TYPE s3, KEY_ID 'k', SECRET 'v')",
+    "CREATE SEQUENCE seq_{v} INCREMENT BY 2 START WITH 10 CACHE 20",
+    "CREATE EXTENSION IF NOT EXISTS ext_{v} WITH SCHEMA {k}",
     "SELECT {k} FROM {t} GROUP {v}",
     "SELECT {k}, FROM {t} WHERE",
     "SELECT {k} {v} FROM {t} x y",
     "SELECT ({k} + {v} FROM {t}",
+    "CREATE POLICY p_{v} ON {t} AS RESTRICTIVE FOR SELECT TO analyst USING ({f})",
+    "CREATE CONNECTOR IF NOT EXISTS feed_{v} TYPE 'jdbc' URL 'jdbc:pg://h/{k}' COMMENT = 'feed'",
+    "CREATE EXTERNAL TABLE ext_{v} ({k} TEXT, {v} DOUBLE) STORED AS PARQUET LOCATION 's3://lake/{v}/'",
+    (
+        "CREATE OR REPLACE DYNAMIC TABLE dyn_{v} TARGET_LAG = '1 hour' WAREHOUSE = wh_1 AS "
+        "SELECT {k}, sum({v}) AS total FROM {t} WHERE {f} GROUP BY {k}"
+    ),
+    "CREATE TABLE keep_{v} ({k} TEXT, {v} DOUBLE) COMMENT = 'kept' DATA_RETENTION_TIME_IN_DAYS = 7",
+    "CREATE STAGE land_{v} URL = 's3://lake/{v}/' FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1)",
     # Data movement and utility statements.
     (
         "UNLOAD (SELECT {k}, {v} FROM {t} WHERE {f}) TO 's3://exports/{v}/' IAM_ROLE DEFAULT "

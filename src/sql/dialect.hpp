@@ -65,6 +65,7 @@ struct DialectFeatures {
     bool copy_into;                   // COPY INTO t FROM @stage ... (Snowflake)
     bool macros;                      // CREATE MACRO m(a) AS ... (generic, DuckDB)
     bool function_is_macro;           // CREATE FUNCTION reads as CREATE MACRO (DuckDB)
+    bool ordered_function_clauses;    // CREATE FUNCTION's clauses in one order (BigQuery)
     bool brace_literals;              // {'k': v} struct / object literals (all but BigQuery)
     bool interval_requires_unit;      // INTERVAL '1 day' without a unit is refused, and the value
                                       // before the unit is a whole expression (BigQuery)
@@ -101,6 +102,7 @@ struct DialectFeatures {
     bool at_sign_names;          // @name, @@name are names, not placeholders; elsewhere @@ is
                                  // always an operator (generic, BigQuery)
     bool connect_by_root;        // SELECT CONNECT_BY_ROOT expr (Snowflake)
+    bool semantic_view;          // SEMANTIC_VIEW(name DIMENSIONS ...) in FROM (Snowflake)
     bool equals_named_args;      // f(name = value) names an argument (DuckDB)
     bool assign_named_args;      // f(name := value) names an argument (generic, DuckDB); else
                                  // it is an assignment whose name is a column
@@ -110,6 +112,10 @@ struct DialectFeatures {
                                  // (DuckDB)
     bool user_names;             // CURRENT_USER, SESSION_USER without parentheses are names,
                                  // not calls (DuckDB, BigQuery, Snowflake)
+    bool try_convert;            // TRY_CONVERT(x, type) reads like CONVERT; else it is a call
+                                 // (generic)
+    bool typed_array_literals;   // ARRAY<INT64>[1, 2]; else ARRAY < INT64 > [1, 2] compares
+                                 // (BigQuery)
     // Access control and the session.
     bool set_names;               // SET NAMES charset [COLLATE c] (generic)
     bool explain_options;         // EXPLAIN (ANALYZE, FORMAT JSON) stmt (generic, DuckDB)

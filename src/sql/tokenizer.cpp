@@ -425,21 +425,19 @@ class Tokenizer {
         return is_letter(cp.value) ? cp.size : 0;
     }
 
-    void word() {
+    [[gnu::always_inline]] void word() {
         std::size_t j = i_;
         bool ascii = true;
+        const std::size_t size = s_.size();
         for (;;) {
-            unsigned char c = at(j);
-            if (is_ident_part(c)) {
-                ++j;
-            } else if (c >= 0x80) {
-                std::size_t n = letter_at(j);
-                if (n == 0) break;
-                ascii = false;
-                j += n;
-            } else {
-                break;
-            }
+            // ASCII name bytes in a tight loop; a byte beyond ASCII continues
+            // the word only as part of a letter.
+            while (j < size && is_ident_part(static_cast<unsigned char>(s_[j]))) ++j;
+            if (j == size || static_cast<unsigned char>(s_[j]) < 0x80) break;
+            std::size_t n = letter_at(j);
+            if (n == 0) break;
+            ascii = false;
+            j += n;
         }
         std::string_view w = s_.substr(i_, j - i_);
         unsigned char next = at(j);

@@ -18,6 +18,7 @@
 #include "sql/access/access_tree.hpp"
 #include "sql/box.hpp"
 #include "sql/ddl/ddl_alter_tree.hpp"
+#include "sql/ddl/ddl_create_routine_tree.hpp"
 #include "sql/ddl/ddl_tree.hpp"
 #include "sql/dml/dml_tree.hpp"
 #include "sql/expr/expr_tree.hpp"
@@ -38,7 +39,8 @@ namespace quarn::sql {
 struct Statement {
     SourcePos pos;
     JoinedVariant<QueryStatements, DmlStatements, DdlStatements, AlterStatements, SessionStatements,
-                  ProceduralStatements, MovementStatements, AccessStatements, UtilityStatements>
+                  ProceduralStatements, MovementStatements, AccessStatements,
+                  CreateRoutineStatements, UtilityStatements>
         node;
     const Query* query() const { return std::get_if<Query>(&node); }
     QUARN_SQL_KIND_ACCESSORS

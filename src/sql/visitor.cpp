@@ -73,10 +73,17 @@ class Walk {
         // A level whose link is no chain of its own (`a = 1`) is walked as any
         // other node: no list of levels for the common short case.
         const Box<Expr>* first = ChainLink<Expr>::link(e);
-        if (!first || !ChainLink<Expr>::link(**first)) {
+        if (!first || !ChainLink<Expr>::link(**first)) [[likely]] {
             return with_stack(
                 [&] { return stop(v_.pre_expr(e)) || children(e) || stop(v_.post_expr(e)); });
         }
+        return chain(e);
+    }
+    bool node(const TableFactor& t) {
+        return with_stack([&] { return stop(v_.pre_table_factor(t)) || children(t); });
+    }
+    // Out of line: the list of levels stays out of the frame of the common case.
+    [[gnu::noinline]] bool chain(const Expr& e) {
         std::vector<const Expr*> levels;
         const Expr* at = &e;
         while (const Box<Expr>* link = ChainLink<Expr>::link(*at)) {
@@ -90,9 +97,6 @@ class Walk {
             if (with_stack([&] { return after_link(n) || stop(v_.post_expr(n)); })) return true;
         }
         return false;
-    }
-    bool node(const TableFactor& t) {
-        return with_stack([&] { return stop(v_.pre_table_factor(t)) || children(t); });
     }
     bool node(const SetExpr& s) {
         if (!ChainLink<SetExpr>::link(s)) return with_stack([&] { return children(s); });

@@ -80,8 +80,27 @@ std::string sql_warning_text(std::string_view dialect, std::string_view parser_e
     return warning;
 }
 
+namespace {
+
+// `VARCHAR(MAX)`, `NVARCHAR(max)`, `VARBINARY(MAX)` read as a call: the
+// argument, if it is that length word.
+const sql::Expr* max_length_argument(const sql::Function& f) {
+    if (f.name.parts.size() != 1 || f.name.parts[0].quote || f.args.size() != 1 || f.args[0].name)
+        return nullptr;
+    const std::string type = text::to_lower(f.name.parts[0].value);
+    if (type != "varchar" && type != "nvarchar" && type != "varbinary") return nullptr;
+    const sql::Ident* word = f.args[0].value.as<sql::Ident>();
+    if (!word || word->quote || text::to_lower(word->value) != "max") return nullptr;
+    return &f.args[0].value;
+}
+
+}  // namespace
+
 sql::VisitControl ColumnCollector::pre_expr(const sql::Expr& expr) {
-    if (const auto* ident = expr.as<sql::Ident>()) {
+    if (&expr == length_word_) return sql::VisitControl::Continue;
+    if (const auto* call = expr.as<sql::Function>()) {
+        length_word_ = max_length_argument(*call);
+    } else if (const auto* ident = expr.as<sql::Ident>()) {
         columns.insert(text::to_lower(ident->value));
     } else if (const auto* compound = expr.as<sql::CompoundIdentifier>()) {
         // Only the last name: the table, schema, alias or outer field before it

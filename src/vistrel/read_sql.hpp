@@ -48,6 +48,12 @@ class ColumnCollector final : public sql::Visitor {
 
     sql::VisitControl pre_expr(const sql::Expr& expr) override;
     sql::VisitControl pre_query(const sql::Query& query) override;
+
+  private:
+    // The MAX of a `VARCHAR(MAX)` written where a value stands (SQL Server's
+    // `TRY_CONVERT(VARCHAR(MAX), x)`): a length, not a column. The argument is
+    // the next expression visited after its call.
+    const sql::Expr* length_word_ = nullptr;
 };
 
 }  // namespace quarn::vistrel

@@ -452,7 +452,15 @@ def pipe_aggregate(g: Gen):
         [
             "GROUP",
             "BY",
-            g.many(lambda: g.group(g.expr(), *(["AS", "gk"] if g.chance(0.2) else [])), 1, 2),
+            g.many(
+                lambda: g.group(
+                    g.expr(),
+                    *g.choice(([], [], ["AS", "gk"], ["gk"])),
+                    *g.choice(([], [], ["DESC"])),
+                ),
+                1,
+                2,
+            ),
         ]
         if g.chance(0.7)
         else []
@@ -502,28 +510,35 @@ def pipe_call(g: Gen):
         tight("("),
         g.many(g.expr, 0, 2),
         glued(")"),
-        *(["AS", "cx"] if g.chance(0.3) else []),
+        *g.choice(([], [], ["AS", "cx"], ["cx"])),
     )
 
 
 @construct("pipe.pivot", "pipe-op", weight=0.4)
 def pipe_pivot(g: Gen):
+    values = g.one_of(
+        lambda: g.group(
+            string(g, "q1"), glued(","), string(g, "q2"), *(["AS", "q2a"] if g.chance(0.3) else [])
+        ),
+        lambda: g.group("ANY", *(["ORDER", "BY", column(g)] if g.chance(0.5) else [])),
+        lambda: g.query(),
+    )
     return pipe_op(
         "PIVOT",
         opening("("),
-        "SUM",
+        g.choice(("SUM", "MAX", "COUNT")),
         tight("("),
         column(g),
         glued(")"),
+        *(["AS", "pa"] if g.chance(0.3) else []),
         "FOR",
         column(g),
         "IN",
         opening("("),
-        string(g, "q1"),
-        glued(","),
-        string(g, "q2"),
+        values,
         glued(")"),
         glued(")"),
+        *g.choice(([], ["AS", "pv"], ["pv"])),
     )
 
 
@@ -540,6 +555,7 @@ def pipe_unpivot(g: Gen):
         g.many(lambda: column(g), 1, 2),
         glued(")"),
         glued(")"),
+        *g.choice(([], ["AS", "up"], ["up"])),
     )
 
 

@@ -208,6 +208,7 @@ def create_table(g: Gen):
         g.opt(0.04, "table.on_commit"),
         g.opt(0.03, "table.snowflake_properties"),
         g.opt(0.02, "table.copy_grants"),
+        g.opt(0.02, "table.snowflake_policy_tag"),
     )
     as_query = []
     columns_given = isinstance(body[0], str)
@@ -290,6 +291,18 @@ def snowflake_properties(g: Gen):
     return [key_values(g, pairs, 1, 2, sep="")]
 
 
+@construct("table.snowflake_policy_tag", "table-option", dialects="S")
+def snowflake_policy_tag(g: Gen):
+    with_word = ["WITH"] if g.chance(0.4) else []
+    return g.choice(
+        (
+            [*with_word, "ROW", "ACCESS", "POLICY", "rap_1", "ON", opening("("), "k1", glued(")")],
+            [*with_word, "AGGREGATION", "POLICY", "gov.agg_1"],
+            [*with_word, "TAG", opening("("), "cost_tag", "=", "'fin'", glued(")")],
+        )
+    )
+
+
 @construct("table.copy_grants", "table-option", dialects="S")
 def copy_grants(g: Gen):
     return ["COPY", "GRANTS"]
@@ -319,6 +332,7 @@ def create_view(g: Gen):
         g.opt(0.04, "view.options"),
         g.opt(0.03, "view.cluster_by"),
         g.opt(0.02, "table.copy_grants"),
+        g.opt(0.02, "table.snowflake_policy_tag"),
     )
     cols = g.opt(0.2, "view.columns") or g.opt(0.04, "view.column_comments")
     return [

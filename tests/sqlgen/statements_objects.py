@@ -268,7 +268,11 @@ def create_function(g: Gen):
         g.opt(0.1, "function.null_input"),
         g.opt(0.05, "function.options"),
     )
-    body = g.opt(0.9, "function.body_as") or g.opt(0.3, "function.body_return")
+    body = (
+        g.opt(0.1, "function.remote")
+        or g.opt(0.9, "function.body_as")
+        or g.opt(0.3, "function.body_return")
+    )
     temp = g.opt(0.1, "create.temporary")
     return create(
         g,
@@ -324,6 +328,11 @@ def function_body_as(g: Gen):
             lambda: g.group(opening("("), g.expr(), glued(")")),
         ),
     ]
+
+
+@construct("function.remote", "function-body", dialects="B")
+def function_remote(g: Gen):
+    return ["REMOTE", "WITH", "CONNECTION", g.choice(("eu.conn1", "conn2"))]
 
 
 @construct("function.body_return", "function-body")

@@ -470,11 +470,18 @@ def stage(g: Gen):
 
 @construct("table.semantic_view", "table", weight=0.3, dialects="S")
 def semantic_view(g: Gen):
-    clauses = [
-        g.choice(("DIMENSIONS", "METRICS", "FACTS")),
-        g.many(lambda: g.group(alias(g), tight("."), column(g)), 1, 2),
-    ]
-    return ["SEMANTIC_VIEW", tight("("), "kpi_model", *clauses, glued(")"), *table_alias(g)]
+    def item():
+        if g.chance(0.15):
+            return g.group(alias(g), tight("."), glued("*"))
+        return g.group(alias(g), tight("."), column(g))
+
+    words = ["DIMENSIONS", "METRICS", "FACTS"]
+    g.rng.shuffle(words)
+    clauses = [[w, g.many(item, 1, 2)] for w in words[: 1 + int(g.chance(0.4))]]
+    if g.chance(0.3):
+        clauses.insert(int(g.chance(0.5)), ["WHERE", g.expr()])
+    parts = [x for c in clauses for x in c]
+    return ["SEMANTIC_VIEW", tight("("), "kpi_model", *parts, glued(")"), *table_alias(g)]
 
 
 @construct("table.match_recognize", "table", weight=0.2)

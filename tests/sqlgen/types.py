@@ -105,8 +105,19 @@ def array_angle(g: Gen):
 
 @construct("type.struct_angle", "type", weight=1, dialects="GB")
 def struct_angle(g: Gen):
-    fields = g.many(lambda: g.group(g.choice(("k1", "k2", "lbl", "amt")), g.type()), 1, 3)
+    fields = g.many(
+        lambda: g.group(
+            g.choice(("k1", "k2", "lbl", "amt")), g.type(), g.opt(0.1, "type.field_options")
+        ),
+        1,
+        3,
+    )
     return ["STRUCT", tight("<"), fields, glued(">")]
+
+
+@construct("type.field_options", "type-part", dialects="GB")
+def field_options(g: Gen):
+    return ["OPTIONS", tight("("), "description", "=", "'lbl'", glued(")")]
 
 
 @construct("type.struct_paren", "type", weight=1, dialects="D")

@@ -17,11 +17,20 @@ namespace quarn::sql {
 
 // The words between CREATE [OR REPLACE] and the object kind, in the order
 // written (`CREATE LOCAL TEMPORARY TABLE`).
-enum class CreateModifier : std::uint8_t { Temporary, Temp, Transient, Volatile, Local, Global };
+// PERSISTENT is DuckDB's.
+enum class CreateModifier : std::uint8_t {
+    Temporary,
+    Temp,
+    Transient,
+    Volatile,
+    Local,
+    Global,
+    Persistent
+};
 template <>
 struct Words<CreateModifier> {
-    static constexpr std::string_view text[] = {"TEMPORARY", "TEMP",  "TRANSIENT",
-                                                "VOLATILE",  "LOCAL", "GLOBAL"};
+    static constexpr std::string_view text[] = {"TEMPORARY", "TEMP",   "TRANSIENT", "VOLATILE",
+                                                "LOCAL",     "GLOBAL", "PERSISTENT"};
 };
 
 // One option of a list `NAME = value ...`: a value (a literal or a word, as

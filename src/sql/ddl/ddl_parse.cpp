@@ -23,9 +23,6 @@ bool parse_if_not_exists(Parser& p) {
     return false;
 }
 
-namespace {
-
-// After ON COMMIT.
 OnCommit parse_on_commit(Parser& p) {
     if (p.is_kw(Keyword::DELETE) && p.word_is("ROWS", 1)) {
         p.next();
@@ -41,6 +38,8 @@ OnCommit parse_on_commit(Parser& p) {
     p.fail_plain("Expecting DELETE ROWS, PRESERVE ROWS or DROP" +
                  std::string(p.at_eof() ? "EOF" : p.peek().text));
 }
+
+namespace {
 
 // `(name [COMMENT 'text'], ...)` of CREATE VIEW.
 std::vector<ViewColumn> parse_view_columns(Parser& p) {
@@ -110,6 +109,7 @@ void parse_create_head(Parser& p, StatementHead& head) {
         take_modifier(p, head, {M::Local, M::Global});
         take_modifier(p, head, {M::Transient});
         take_modifier(p, head, {M::Temp, M::Temporary});
+        if (p.features().persistent_secrets) take_modifier(p, head, {M::Persistent});
     }
     for (;;) {
         // SECURE belongs to views and (not replaced) functions only; before
@@ -144,42 +144,50 @@ std::vector<SqlOption> parse_options_list(Parser& p) {
     return out;
 }
 
+void parse_table_elements(Parser& p, CreateTable& c) {
+    p.expect(TokenKind::LParen, "(");
+    do {
+        if (p.is(TokenKind::RParen)) break;
+        if (at_table_constraint(p)) {
+            c.constraints.push_back(parse_table_constraint(p));
+            if (!p.is(TokenKind::Comma) && !p.is(TokenKind::RParen))
+                p.expected_here("',' or ')' after column definition");
+        } else
+            c.columns.push_back(parse_column_def(p));
+    } while (p.accept(TokenKind::Comma));
+    p.expect(TokenKind::RParen, ")");
+}
+
 CreateTable parse_create_table(Parser& p, const StatementHead& head) {
     p.next();  // TABLE
     // No table is secure or materialized.
     if (head.secure || head.materialized) p.expected_here("an object type after CREATE");
+    if (p.features().snowflake_create) return parse_snowflake_table(p, head, TableKind::Plain);
     CreateTable c;
     c.or_replace = head.or_replace;
     c.or_alter = head.or_alter;
     c.modifiers = head.modifiers;
     c.if_not_exists = parse_if_not_exists(p);
     c.name = parse_object_name(p, true);
-    bool snowflake = p.features().snowflake_create;
-    if (!snowflake && p.is_kw(Keyword::ON) && p.word_is("CLUSTER", 1)) {
+    if (p.is_kw(Keyword::ON) && p.word_is("CLUSTER", 1)) {
         p.next();
         p.next();
         if (!p.is(TokenKind::String) && !p.is_word()) p.expected_here("identifier");
         c.on_cluster = std::string(p.next().text);
     }
-    if (p.is(TokenKind::LParen) && !peek_subquery_start(p, 1)) {
-        p.next();
-        do {
-            if (p.is(TokenKind::RParen)) break;
-            if (at_table_constraint(p)) {
-                c.constraints.push_back(parse_table_constraint(p));
-                if (!p.is(TokenKind::Comma) && !p.is(TokenKind::RParen))
-                    p.expected_here("',' or ')' after column definition");
-            } else
-                c.columns.push_back(parse_column_def(p));
-        } while (p.accept(TokenKind::Comma));
-        p.expect(TokenKind::RParen, ")");
+    if (p.accept_kw(Keyword::LIKE)) {
+        c.like = parse_object_name(p, true);
+    } else if (p.accept_word("CLONE")) {
+        c.clone = true;
+        c.like = parse_object_name(p, true);
     }
-    if (p.is_kw(Keyword::WITH) && p.is(TokenKind::LParen, 1)) {
-        // Snowflake's WITH here starts a tag or a policy, never options.
-        if (snowflake) {
-            p.next();
-            p.expected_here("one of AGGREGATION or TAG or ROW");
-        }
+    if (p.is(TokenKind::LParen) && !peek_subquery_start(p, 1)) parse_table_elements(p, c);
+    // ROW here starts a row format, which must be named.
+    if (p.word_is("ROW") && !p.word_is("FORMAT", 1)) {
+        p.next();
+        p.expected_here("FORMAT");
+    }
+    if (p.is_kw(Keyword::WITH)) {
         p.next();
         c.with = parse_options_list(p);
     }
@@ -209,6 +217,9 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
             break;
         }
     }
+    // COMMENT [=] 'text' stands among the table's plain options, which a WITH
+    // or OPTIONS list takes the place of.
+    if (!c.with && c.options.empty()) parse_table_comments(p, c.extras);
     if (p.is_kw(Keyword::ON) && p.word_is("COMMIT", 1)) {
         p.next();
         p.next();
@@ -216,11 +227,6 @@ CreateTable parse_create_table(Parser& p, const StatementHead& head) {
     }
     if (p.accept_kw(Keyword::AS)) {
         c.query = Box<Query>(parse_query(p));
-    } else if (p.accept_kw(Keyword::LIKE)) {
-        c.like = parse_object_name(p, true);
-    } else if (p.accept_word("CLONE")) {
-        c.clone = true;
-        c.like = parse_object_name(p, true);
     }
     return c;
 }

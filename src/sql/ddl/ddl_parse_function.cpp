@@ -18,6 +18,31 @@ std::optional<FunctionCharacteristic> one_word_characteristic(const Parser& p) {
     return word_of<FunctionCharacteristic>(p.peek().text);
 }
 
+// `[RETURNS type] [[NOT] DETERMINISTIC] [LANGUAGE l] [REMOTE WITH CONNECTION c]
+// [OPTIONS (...)] [AS body [OPTIONS (...)]]`, in this order, with a body unless
+// the function is remote and one OPTIONS list at most.
+void parse_ordered_clauses(Parser& p, CreateFunction& f) {
+    if (p.accept_word("RETURNS")) f.returns = parse_data_type(p);
+    if (p.accept_word("DETERMINISTIC")) {
+        f.characteristics.push_back(FunctionCharacteristic::Deterministic);
+    } else if (p.is_kw(Keyword::NOT) && p.word_is("DETERMINISTIC", 1)) {
+        p.next();
+        p.next();
+        f.characteristics.push_back(FunctionCharacteristic::NotDeterministic);
+    }
+    if (p.accept_word("LANGUAGE")) f.language = parse_name_or_string(p);
+    if (p.word_is("REMOTE") && p.is_kw(Keyword::WITH, 1) && p.word_is("CONNECTION", 2)) {
+        for (int k = 0; k < 3; ++k) p.next();
+        f.remote_connection = parse_object_name(p);
+    }
+    bool options = p.accept_kw(Keyword::OPTIONS);
+    if (options) f.options = parse_options_list(p);
+    if (f.remote_connection) return;
+    p.expect_kw(Keyword::AS);
+    f.body = Box<Expr>(parse_expr(p));
+    if (!options && p.accept_kw(Keyword::OPTIONS)) f.options = parse_options_list(p);
+}
+
 }  // namespace
 
 CreateFunction parse_create_function(Parser& p, const StatementHead& head) {
@@ -52,7 +77,9 @@ CreateFunction parse_create_function(Parser& p, const StatementHead& head) {
                 } else {
                     param.type = parse_data_type(p);
                 }
-                if (p.accept_kw(Keyword::DEFAULT)) param.default_value = Box<Expr>(parse_expr(p));
+                if (p.accept_kw(Keyword::DEFAULT) ||
+                    (p.features().ordered_function_clauses && p.accept(TokenKind::Eq)))
+                    param.default_value = Box<Expr>(parse_expr(p));
             }
             f.params.push_back(std::move(param));
         } while (p.accept(TokenKind::Comma));
@@ -64,6 +91,10 @@ CreateFunction parse_create_function(Parser& p, const StatementHead& head) {
             f.table_body = Box<Query>(parse_query(p));
         else
             f.body = Box<Expr>(parse_expr(p));
+        return f;
+    }
+    if (p.features().ordered_function_clauses) {
+        parse_ordered_clauses(p, f);
         return f;
     }
     // The characteristics may stand before or after the body.

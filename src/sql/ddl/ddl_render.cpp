@@ -75,6 +75,10 @@ void write(Writer& w, const FunctionParam& p) {
 void write(Writer& w, const CreateTable& c) {
     std::string& o = w.o;
     write_create(w, c.or_replace, c.or_alter, c.modifiers);
+    if (c.kind != TableKind::Plain) {
+        o += text_of(c.kind);
+        o += ' ';
+    }
     o += "TABLE ";
     if (c.if_not_exists) o += "IF NOT EXISTS ";
     write(w, c.name);
@@ -82,11 +86,21 @@ void write(Writer& w, const CreateTable& c) {
         o += " ON CLUSTER ";
         o += *c.on_cluster;
     }
+    // LIKE and CLONE come first (Snowflake reads them anywhere).
+    if (c.like) {
+        o += c.clone ? " CLONE " : " LIKE ";
+        write(w, *c.like);
+    }
     if (!c.columns.empty() || !c.constraints.empty()) {
         o += " (";
         write_list(w, c.columns);
         if (!c.columns.empty() && !c.constraints.empty()) o += ", ";
         write_list(w, c.constraints);
+        o += ')';
+    }
+    if (!c.partitioned_by.empty()) {
+        o += " PARTITIONED BY (";
+        write_list(w, c.partitioned_by);
         o += ')';
     }
     if (c.with) write_with(w, *c.with);
@@ -102,13 +116,10 @@ void write(Writer& w, const CreateTable& c) {
         write_list(w, c.cluster_by);
         if (c.cluster_parens) o += ')';
     }
+    write_table_extras(w, c.extras);
     if (c.on_commit != OnCommit::None) {
         o += " ON COMMIT ";
         o += text_of(c.on_commit);
-    }
-    if (c.like) {
-        o += c.clone ? " CLONE " : " LIKE ";
-        write(w, *c.like);
     }
     if (c.query) {
         o += " AS ";
@@ -155,17 +166,32 @@ void write(Writer& w, const CreateFunction& f) {
         o += " RETURNS ";
         o += f.returns->text;
     }
+    // [NOT] DETERMINISTIC before LANGUAGE, where BigQuery reads it; the others after.
+    auto determinism = [](FunctionCharacteristic c) {
+        return c == FunctionCharacteristic::Deterministic ||
+               c == FunctionCharacteristic::NotDeterministic;
+    };
+    for (FunctionCharacteristic c : f.characteristics) {
+        if (!determinism(c)) continue;
+        o += ' ';
+        o += text_of(c);
+    }
     if (f.language) {
         o += " LANGUAGE ";
         write(w, *f.language);
     }
     for (FunctionCharacteristic c : f.characteristics) {
+        if (determinism(c)) continue;
         o += ' ';
         o += text_of(c);
     }
     for (const auto& p : f.properties) {
         o += ' ';
         write(w, p);
+    }
+    if (f.remote_connection) {
+        o += " REMOTE WITH CONNECTION ";
+        write(w, *f.remote_connection);
     }
     if (!f.options.empty()) write_options(w, f.options);
     if (f.table_body) {

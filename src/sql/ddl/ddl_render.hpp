@@ -27,6 +27,21 @@ void write(Writer& w, const CreateRole& c);
 void write(Writer& w, const CreateUser& c);
 void write(Writer& w, const CreateIndex& c);
 void write(Writer& w, const CreateType& c);
+// Procedures, secrets, sequences, extensions: ddl_render_create_routine.cpp.
+void write(Writer& w, const CreateProcedure& c);
+void write(Writer& w, const CreateSecret& c);
+void write(Writer& w, const CreateSequence& c);
+void write(Writer& w, const CreateExtension& c);
+void write(Writer& w, const UserOption& option);
+// Policies, connectors, stages, and what tables of other kinds add:
+// ddl_render_create_snowflake.cpp.
+void write(Writer& w, const CreatePolicy& c);
+void write(Writer& w, const CreateConnector& c);
+void write(Writer& w, const CreateStage& c);
+void write(Writer& w, const TableProperty& property);
+void write(Writer& w, const TableTag& tag);
+// The properties, policies, tags and TBLPROPERTIES of a table, each after a space.
+void write_table_extras(Writer& w, const TableExtras& e);
 void write(Writer& w, const ColumnDef& c);
 void write(Writer& w, const FunctionParam& p);
 void write(Writer& w, const SqlOption& option);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sql/box.hpp"
+#include "sql/ddl/ddl_create_snowflake_tree.hpp"
 #include "sql/ddl/ddl_create_tree.hpp"
 #include "sql/expr/expr_tree.hpp"
 #include "sql/members.hpp"
@@ -63,11 +64,13 @@ struct CreateTable {
     bool or_replace = false;
     bool or_alter = false;
     std::vector<CreateModifier> modifiers;
+    TableKind kind = TableKind::Plain;
     bool if_not_exists = false;
     ObjectName name;
     std::optional<std::string> on_cluster;  // ON CLUSTER name, as written
     std::vector<ColumnDef> columns;
     std::vector<TableConstraint> constraints;    // written after the columns
+    std::vector<ColumnDef> partitioned_by;       // an external table's PARTITIONED BY (...)
     std::optional<std::vector<SqlOption>> with;  // WITH (name = value, ...)
     bool copy_grants = false;
     std::vector<SqlOption> options;  // OPTIONS (...)
@@ -78,10 +81,11 @@ struct CreateTable {
     Box<Query> query;                // AS query
     std::optional<ObjectName> like;  // LIKE other / CLONE other
     bool clone = false;
+    TableExtras extras;  // properties, policies and tags (Snowflake, external tables)
     const ObjectName* relation() const { return &name; }
-    QUARN_SQL_MEMBERS(or_replace, or_alter, modifiers, if_not_exists, name, on_cluster, columns,
-                      constraints, with, copy_grants, options, on_commit, partition_by,
-                      cluster_parens, cluster_by, query, like, clone)
+    QUARN_SQL_MEMBERS(or_replace, or_alter, modifiers, kind, if_not_exists, name, on_cluster,
+                      columns, constraints, partitioned_by, with, copy_grants, options, on_commit,
+                      partition_by, cluster_parens, cluster_by, query, like, clone, extras)
     bool operator==(const CreateTable&) const = default;
 };
 
@@ -175,14 +179,17 @@ struct CreateFunction {
     bool return_keyword = false;        // body written `RETURN expr`, not `AS expr`
     Box<Expr> body;                     // `AS (x + 1)`, `AS 'js code'`, macro expression
     Box<Query> table_body;              // macro `AS TABLE query`
+    // BigQuery's `REMOTE WITH CONNECTION c`, in place of a body.
+    std::optional<ObjectName> remote_connection;
     QUARN_SQL_MEMBERS(keyword, or_replace, or_alter, modifiers, secure, if_not_exists, name, params,
                       returns, language, characteristics, properties, options, return_keyword, body,
-                      table_body)
+                      table_body, remote_connection)
     bool operator==(const CreateFunction&) const = default;
 };
 
 // The statements of this family, as kinds of Statement (tree.hpp).
-using DdlStatements = KindList<CreateTable, CreateView, CreateFunction, CreateSchema,
-                               CreateDatabase, CreateRole, CreateUser, CreateIndex, CreateType>;
+using DdlStatements =
+    KindList<CreateTable, CreateView, CreateFunction, CreateSchema, CreateDatabase, CreateRole,
+             CreateUser, CreateIndex, CreateType, CreatePolicy, CreateConnector, CreateStage>;
 
 }  // namespace quarn::sql

@@ -32,6 +32,8 @@ Ident parse_name_or_string(Parser& p);
 ObjectName parse_object_name_or_strings(Parser& p);
 DataType parse_data_type(Parser& p);
 std::string parse_data_type_text(Parser& p);
+// Appends the type read to `out` (nested types append to the same text).
+void append_data_type_text(Parser& p, std::string& out);
 // An option's name (COPY's options, Snowflake's function properties): a word
 // of the statement's grammar, upper-cased unless quoted.
 Ident option_name(Ident name);

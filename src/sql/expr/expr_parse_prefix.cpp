@@ -27,6 +27,7 @@ Expr parse_case(Parser& p, SourcePos pos);
 Expr parse_cast(Parser& p, CastKind kind, SourcePos pos);
 Expr parse_extract(Parser& p, SourcePos pos);
 Expr parse_interval(Parser& p, SourcePos pos);
+Expr parse_convert(Parser& p, SourcePos pos);
 
 std::optional<IntervalUnit> interval_unit(const Token& t) {
     if (t.kind != TokenKind::Word || t.quote) return std::nullopt;
@@ -345,14 +346,18 @@ Expr parse_map_literal(Parser& p, SourcePos pos, bool keyword) {
     if (!p.accept(TokenKind::RBrace)) {
         do {
             if (p.is(TokenKind::RBrace)) break;
-            if (!keyword && !p.is(TokenKind::String) && !p.is_word()) p.expected_here("identifier");
-            Expr key = [&] {
+            MapEntry entry;
+            if (keyword) {
                 auto colon_ends = p.end_expressions_at(ExpressionEnd::Colon);
-                return parse_expr(p);
-            }();
+                entry.key = parse_expr(p);
+            } else {
+                // A key of the brace literal is one name or string, never a column.
+                if (!p.is(TokenKind::String) && !p.is_word()) p.expected_here("identifier");
+                entry.key_text.assign(p.next().text);
+            }
             p.expect(TokenKind::Colon, ":");
-            Expr value = parse_expr(p);
-            m.entries.push_back(MapEntry{std::move(key), std::move(value)});
+            entry.value = parse_expr(p);
+            m.entries.push_back(std::move(entry));
         } while (p.accept(TokenKind::Comma));
         p.expect(TokenKind::RBrace, "}");
     }
@@ -369,7 +374,7 @@ Expr parse_struct_literal(Parser& p, SourcePos pos) {
                 types += to_sql(parse_identifier(p));
                 types += ' ';
             }
-            types += parse_data_type_text(p);
+            append_data_type_text(p, types);
             if (!p.accept(TokenKind::Comma)) break;
         }
         p.expect_gt();
@@ -470,7 +475,7 @@ Expr parse_prefix_word(Parser& p) {
                     p.next();
                     return parse_array_literal(p, pos, true, "");
                 }
-                if (p.is(TokenKind::Lt, 1)) {
+                if (p.features().typed_array_literals && p.is(TokenKind::Lt, 1)) {
                     p.next();
                     p.next();
                     std::string type = parse_data_type_text(p);
@@ -561,7 +566,10 @@ Expr parse_prefix_word(Parser& p) {
             default:
                 break;
         }
-        if (p.is(TokenKind::LParen, 1) && p.word_is("OVERLAY")) {
+        // The words below are told apart by their first letter before their
+        // whole text is compared: most words here are plain names.
+        const char c0 = static_cast<char>(t.text[0] & ~0x20);
+        if (c0 == 'O' && p.is(TokenKind::LParen, 1) && p.word_is("OVERLAY")) {
             p.next();
             p.next();
             SpecialFunction sf;
@@ -576,8 +584,13 @@ Expr parse_prefix_word(Parser& p) {
             p.expect(TokenKind::RParen, ")");
             return make_expr(std::move(sf), pos);
         }
-        if (p.word_is("SUBSTR")) return parse_substring(p, SpecialFunctionName::Substr, pos);
-        if (p.is(TokenKind::LParen, 1) && (p.word_is("CEIL") || p.word_is("FLOOR")))
+        if (c0 == 'S' && p.word_is("SUBSTR"))
+            return parse_substring(p, SpecialFunctionName::Substr, pos);
+        if ((c0 == 'C' || c0 == 'T') && p.is(TokenKind::LParen, 1) &&
+            (p.word_is("CONVERT") || (p.features().try_convert && p.word_is("TRY_CONVERT"))))
+            return parse_convert(p, pos);
+        if ((c0 == 'C' || c0 == 'F') && p.is(TokenKind::LParen, 1) &&
+            (p.word_is("CEIL") || p.word_is("FLOOR")))
             return parse_ceil_floor(p, p.word_is("FLOOR"), pos);
         // Typed string literals: DATE '2024-01-01', TIMESTAMP '...', JSON '...'
         if (p.is(TokenKind::String, 1) &&
@@ -594,7 +607,6 @@ Expr parse_prefix_word(Parser& p) {
             return make_expr(std::move(ts), pos);
         }
         // CURRENT_DATE and friends without parentheses.
-        char c0 = static_cast<char>(t.text[0] & ~0x20);
         if ((c0 == 'C' || c0 == 'L' || c0 == 'S') && !p.is(TokenKind::LParen, 1) &&
             one_of(t.text, {"CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "LOCALTIME",
                             "LOCALTIMESTAMP", "CURRENT_USER", "SESSION_USER", "CURRENT_CATALOG",
@@ -665,6 +677,23 @@ Expr parse_cast(Parser& p, CastKind kind, SourcePos pos) {
     if (p.accept_kw(Keyword::FORMAT)) format = Box<Expr>(parse_expr(p));
     p.expect(TokenKind::RParen, ")");
     return make_expr(Cast{kind, std::move(e), std::move(type), std::move(format)}, pos);
+}
+
+// The value comes first; a failure anywhere makes the caller retry the word
+// as a plain call (`CONVERT(x, 1)`, `CONVERT(x, INT, 120)`).
+Expr parse_convert(Parser& p, SourcePos pos) {
+    Convert c;
+    c.is_try = p.next().text.size() > 7;
+    p.expect(TokenKind::LParen, "(");
+    c.expr = parse_expr(p);
+    if (p.accept_kw(Keyword::USING)) {
+        c.charset = parse_object_name(p);
+    } else {
+        p.expect(TokenKind::Comma, ",");
+        c.type = parse_data_type(p);
+    }
+    p.expect(TokenKind::RParen, ")");
+    return make_expr(std::move(c), pos);
 }
 
 Expr parse_extract(Parser& p, SourcePos pos) {

@@ -156,6 +156,20 @@ void write(Writer& w, const SpecialFunction& s) {
     o += ')';
 }
 
+void write(Writer& w, const Convert& c) {
+    std::string& o = w.o;
+    o += c.is_try ? "TRY_CONVERT(" : "CONVERT(";
+    write(w, c.expr);
+    if (c.type) {
+        o += ", ";
+        o += c.type->text;
+    } else {
+        o += " USING ";
+        write(w, c.charset);
+    }
+    o += ')';
+}
+
 void write(Writer& w, const CeilFloor& c) {
     std::string& o = w.o;
     o += c.floor ? "FLOOR(" : "CEIL(";
@@ -511,7 +525,10 @@ void write_inner(Writer& w, const Expr& e) {
                        o += '{';
                        for (std::size_t k = 0; k < m->entries.size(); ++k) {
                            if (k) o += ", ";
-                           write(w, m->entries[k].key);
+                           if (m->entries[k].key)
+                               write(w, *m->entries[k].key);
+                           else
+                               o += m->entries[k].key_text;
                            o += ": ";
                            write(w, m->entries[k].value);
                        }
@@ -554,6 +571,7 @@ void write_inner(Writer& w, const Expr& e) {
                    },
                    [&](const Box<SpecialFunction>& s) { write(w, *s); },
                    [&](const Box<CeilFloor>& c) { write(w, *c); },
+                   [&](const Box<Convert>& c) { write(w, *c); },
                },
                e.node);
 }

@@ -393,6 +393,7 @@ struct StructLiteral;
 struct ListComprehension;
 struct SpecialFunction;
 struct CeilFloor;
+struct Convert;
 
 // One expression with its start position (line and column of its first token).
 struct Expr {
@@ -402,7 +403,7 @@ struct Expr {
                  Nested, Tuple, Box<Array>, Subquery, Exists, Collate, AtTimeZone, CompoundAccess,
                  JsonPath, Box<Lambda>, Wildcard, GroupingSet, Box<Case>, Box<MapLiteral>,
                  Box<TypedString>, Box<Cast>, Box<Interval>, Box<Function>, Box<StructLiteral>,
-                 Box<ListComprehension>, Box<SpecialFunction>, Box<CeilFloor>>
+                 Box<ListComprehension>, Box<SpecialFunction>, Box<CeilFloor>, Box<Convert>>
         node;
 
     Location start() const { return pos.location(); }
@@ -449,13 +450,16 @@ struct Case {
 };
 
 struct MapEntry {
-    Expr key;
+    std::optional<Expr> key;  // MAP's key
     Expr value;
-    QUARN_SQL_MEMBERS(key, value)
+    std::string key_text;  // the brace literal's key
+    QUARN_SQL_MEMBERS(key, value, key_text)
     bool operator==(const MapEntry&) const = default;
 };
 
-// `{'a': 1, 'b': 2}` (DuckDB struct, Snowflake object) and `MAP {'a': 1}`.
+// `MAP {'a': 1}`, whose keys are expressions, and the brace literal
+// `{'a': 1, b: 2}` (DuckDB struct, Snowflake object), whose keys are names or
+// strings: `key_text` holds each as written.
 struct MapLiteral {
     bool map_keyword = false;
     std::vector<MapEntry> entries;
@@ -775,6 +779,18 @@ struct CeilFloor {
     std::optional<Literal> scale;  // the number after the comma
     QUARN_SQL_MEMBERS(floor, expr, field, scale)
     bool operator==(const CeilFloor&) const = default;
+};
+
+// `CONVERT(x, type)` and `CONVERT(x USING charset)`, value first; TRY_CONVERT
+// where it is more than a call. The type is not an expression, so no name in
+// it is a column.
+struct Convert {
+    bool is_try = false;
+    Expr expr;
+    std::optional<DataType> type;  // absent for USING
+    ObjectName charset;            // the name after USING
+    QUARN_SQL_MEMBERS(is_try, expr, type, charset)
+    bool operator==(const Convert&) const = default;
 };
 
 // ---------------------------------------------------------------------------

@@ -152,33 +152,70 @@ std::string parse_enum_members(Parser& p) {
     return s + ")";
 }
 
+// A struct field's ` OPTIONS(name = value, ...)`, after OPTIONS, as text.
+std::string parse_field_options(Parser& p) {
+    p.expect(TokenKind::LParen, "(");
+    std::string s = " OPTIONS(";
+    if (!p.is(TokenKind::RParen)) {
+        do {
+            if (s.back() != '(') s += ", ";
+            s += to_sql(option_name(parse_identifier(p)));
+            p.expect(TokenKind::Eq, "=");
+            s += " = ";
+            s += to_sql(parse_expr(p));
+        } while (p.accept(TokenKind::Comma));
+    }
+    p.expect(TokenKind::RParen, ")");
+    return s + ")";
+}
+
 }  // namespace
 
 std::string parse_data_type_text(Parser& p) {
+    std::string s;
+    append_data_type_text(p, s);
+    return s;
+}
+
+void append_data_type_text(Parser& p, std::string& s) {
     // Types nest (ARRAY<ARRAY<...>>) as deep as they are written: the stack
-    // guard keeps any depth from overflowing the stack.
-    return with_stack([&]() -> std::string {
+    // guard keeps any depth from overflowing the stack. Every level appends to
+    // the one text, so a type costs time in proportion to its length whatever
+    // its depth.
+    with_stack([&] {
         if (!p.is_word()) p.expected_here("a data type name");
         const Token& w = p.next();
-        std::string s = w.quote ? to_sql(ident_of(w)) : upper(w.text);
-        std::string name = s;
-        if (p.is(TokenKind::Lt) &&
-            (name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE")) {
+        const std::size_t name_at = s.size();
+        if (w.quote) {
+            s += to_sql(ident_of(w));
+        } else {
+            s += upper(w.text);
+        }
+        const std::string_view name = std::string_view(s).substr(name_at);
+        // `name` views `s`, which grows below: compare it before appending.
+        const bool nests = name == "ARRAY" || name == "STRUCT" || name == "MAP" || name == "RANGE";
+        const bool is_struct = name == "STRUCT";
+        const bool is_enum = name == "ENUM" || name == "ENUM8" || name == "ENUM16";
+        const bool has_zone = name == "TIMESTAMP" || name == "TIME";
+        const bool is_double = name == "DOUBLE";
+        const bool is_char = name == "CHARACTER" || name == "CHAR";
+        if (nests && p.is(TokenKind::Lt)) {
             p.next();
             s += '<';
             bool first = true;
             do {
                 if (!first) s += ", ";
                 first = false;
-                if (name == "STRUCT" && p.is_word() && p.is_word(1)) {
+                if (is_struct && p.is_word() && p.is_word(1)) {
                     s += to_sql(parse_identifier(p));
                     s += ' ';
                 }
-                s += parse_data_type_text(p);
+                append_data_type_text(p, s);
+                if (is_struct && p.accept_kw(Keyword::OPTIONS)) s += parse_field_options(p);
             } while (p.accept(TokenKind::Comma));
             p.expect_gt();
             s += '>';
-        } else if (name == "ENUM" || name == "ENUM8" || name == "ENUM16") {
+        } else if (is_enum) {
             s += parse_enum_members(p);
         } else if (p.is(TokenKind::LParen)) {
             p.next();
@@ -193,9 +230,9 @@ std::string parse_data_type_text(Parser& p) {
                     } else if (p.is_word() && p.is_word(1)) {
                         s += to_sql(parse_identifier(p));
                         s += ' ';
-                        s += parse_data_type_text(p);
+                        append_data_type_text(p, s);
                     } else {
-                        s += parse_data_type_text(p);
+                        append_data_type_text(p, s);
                     }
                 } while (p.accept(TokenKind::Comma));
             }
@@ -203,18 +240,17 @@ std::string parse_data_type_text(Parser& p) {
             s += ')';
         }
         // Multi-word type names.
-        if ((name == "TIMESTAMP" || name == "TIME") &&
-            (p.word_is("WITH") || p.word_is("WITHOUT")) && p.word_is("TIME", 1) &&
+        if (has_zone && (p.word_is("WITH") || p.word_is("WITHOUT")) && p.word_is("TIME", 1) &&
             p.word_is("ZONE", 2)) {
             s += ' ';
             s += upper(p.next().text);
             p.next();
             p.next();
             s += " TIME ZONE";
-        } else if (name == "DOUBLE" && p.word_is("PRECISION")) {
+        } else if (is_double && p.word_is("PRECISION")) {
             p.next();
             s += " PRECISION";
-        } else if ((name == "CHARACTER" || name == "CHAR") && p.word_is("VARYING")) {
+        } else if (is_char && p.word_is("VARYING")) {
             p.next();
             s += " VARYING";
         }
@@ -227,7 +263,6 @@ std::string parse_data_type_text(Parser& p) {
             p.next();
             s += ']';
         }
-        return s;
     });
 }
 

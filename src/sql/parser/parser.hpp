@@ -54,12 +54,15 @@ class Parser {
     std::string_view text() const { return text_; }
 
     // ---- cursor
-    const Token& peek(std::size_t k = 0) const {
+    // The cursor is read at every step of every production: always inlined.
+    [[gnu::always_inline]] const Token& peek(std::size_t k = 0) const {
         std::size_t j = i_ + k;
         return j < toks_.size() ? toks_[j] : toks_.back();
     }
-    bool at_eof(std::size_t k = 0) const { return i_ + k >= toks_.size() - 1; }
-    const Token& next() {
+    [[gnu::always_inline]] bool at_eof(std::size_t k = 0) const {
+        return i_ + k >= toks_.size() - 1;
+    }
+    [[gnu::always_inline]] const Token& next() {
         const Token& t = toks_[i_];
         if (i_ < toks_.size() - 1) ++i_;
         return t;
@@ -69,21 +72,25 @@ class Parser {
     const Token& token_at(std::size_t index) const { return toks_[index]; }
     // The end-of-input token has kind Other and no keyword, so only a test for
     // Other needs to rule it out.
-    bool is(TokenKind k, std::size_t off = 0) const {
+    [[gnu::always_inline]] bool is(TokenKind k, std::size_t off = 0) const {
         return peek(off).kind == k && (k != TokenKind::Other || !at_eof(off));
     }
     // Only unquoted words carry a keyword.
-    bool is_kw(Keyword k, std::size_t off = 0) const { return peek(off).keyword == k; }
-    bool is_word(std::size_t off = 0) const { return is(TokenKind::Word, off); }
+    [[gnu::always_inline]] bool is_kw(Keyword k, std::size_t off = 0) const {
+        return peek(off).keyword == k;
+    }
+    [[gnu::always_inline]] bool is_word(std::size_t off = 0) const {
+        return is(TokenKind::Word, off);
+    }
     bool word_is(std::string_view upper, std::size_t off = 0) const;  // unquoted word, any case
-    bool accept(TokenKind k) {
+    [[gnu::always_inline]] bool accept(TokenKind k) {
         if (is(k)) {
             next();
             return true;
         }
         return false;
     }
-    bool accept_kw(Keyword k) {
+    [[gnu::always_inline]] bool accept_kw(Keyword k) {
         if (is_kw(k)) {
             next();
             return true;

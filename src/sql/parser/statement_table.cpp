@@ -6,6 +6,7 @@
 
 #include "sql/parser/statement_table.hpp"
 
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -83,6 +84,13 @@ bool unique_index(const Parser& p, const StatementHead& head) {
 bool database_may_replace(const Parser& p, const StatementHead& head) {
     return !head.or_replace || p.features().snowflake_create;
 }
+bool snowflake_create(const Parser& p, const StatementHead&) {
+    return p.features().snowflake_create;
+}
+// DYNAMIC and ICEBERG tables take no modifier before their kind.
+bool snowflake_table_of_kind(const Parser& p, const StatementHead& head) {
+    return p.features().snowflake_create && head.modifiers.empty();
+}
 
 // CREATE followed by an object kind no row reads. The kinds only some
 // dialects read (FUNCTION, MACRO, TRIGGER) are unknown kinds even after OR
@@ -135,6 +143,16 @@ constexpr StatementRow kStatements[] = {
     {"CREATE", "INDEX", statement<parse_create_index>, not_or_replace},
     {"CREATE", "UNIQUE", statement<parse_create_index>, unique_index},
     {"CREATE", "TYPE", statement<parse_create_type>, not_or_replace},
+    {"CREATE", "PROCEDURE", statement<parse_create_procedure>, not_or_replace},
+    {"CREATE", "SECRET", statement<parse_create_secret>},
+    {"CREATE", "SEQUENCE", statement<parse_create_sequence>, not_or_replace},
+    {"CREATE", "EXTENSION", statement<parse_create_extension>, not_or_replace},
+    {"CREATE", "POLICY", statement<parse_create_policy>},
+    {"CREATE", "CONNECTOR", statement<parse_create_connector>, not_or_replace},
+    {"CREATE", "STAGE", statement<parse_create_stage>, snowflake_create},
+    {"CREATE", "EXTERNAL", statement<parse_create_table_of_kind>},
+    {"CREATE", "DYNAMIC", statement<parse_create_table_of_kind>, snowflake_table_of_kind},
+    {"CREATE", "ICEBERG", statement<parse_create_table_of_kind>, snowflake_table_of_kind},
     // Changing and removing objects (ddl/ddl_alter_*.cpp, ddl/ddl_drop.cpp).
     {"ALTER", "TABLE", statement<parse_alter_table>},
     {"ALTER", "ICEBERG", statement<parse_alter_table>},
@@ -291,9 +309,11 @@ namespace {
 // held up to three times its statements at once for a text of many short
 // ones; room reserved for semicolons inside blocks is never touched.
 std::size_t statements_at_most(const Parser& p) {
+    // A plain walk over the token store, up to the end-of-input token (what
+    // peek() gives past the end).
+    const Token* end = &p.peek(std::numeric_limits<std::size_t>::max() - p.position());
     std::size_t count = 1;
-    for (std::size_t k = 0; !p.at_eof(k); ++k)
-        if (p.peek(k).kind == TokenKind::Semicolon) ++count;
+    for (const Token* t = &p.peek(); t < end; ++t) count += t->kind == TokenKind::Semicolon;
     return count;
 }
 }  // namespace

@@ -13,8 +13,6 @@ namespace quarn::sql::detail {
 
 namespace {
 
-using Ends = std::initializer_list<std::string_view>;
-
 bool at_end_word(const Parser& p, Ends ends) {
     for (std::string_view w : ends)
         if (p.word_is(w)) return true;
@@ -32,7 +30,8 @@ std::vector<Statement> parse_statement_list(Parser& p, Ends ends) {
     return out;
 }
 
-// A branch's statements: a list up to `ends`, or `BEGIN stmt; ... END`.
+}  // namespace
+
 StatementSequence parse_sequence(Parser& p, Ends ends) {
     StatementSequence s;
     if (p.is_kw(Keyword::BEGIN)) {
@@ -45,6 +44,8 @@ StatementSequence parse_sequence(Parser& p, Ends ends) {
     }
     return s;
 }
+
+namespace {
 
 ConditionalBranch parse_branch(Parser& p, Ends ends) {
     ConditionalBranch b;

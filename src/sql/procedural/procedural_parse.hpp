@@ -4,10 +4,19 @@
 // procedural_parse_declare.cpp; CALL, EXECUTE, RAISE, RETURN, ASSERT:
 // procedural_parse_commands.cpp.
 
+#include <initializer_list>
+#include <string_view>
+
 #include "sql/parser/parser.hpp"
 #include "sql/tree.hpp"
 
 namespace quarn::sql::detail {
+
+// A branch's or a routine's statements: `BEGIN stmt; ... END`, or statements
+// each followed by a semicolon up to one of the words `ends` (or the end of the
+// text), which is left for the caller.
+using Ends = std::initializer_list<std::string_view>;
+StatementSequence parse_sequence(Parser& p, Ends ends);
 
 // `BEGIN stmt; ... [EXCEPTION ...] END` (a BEGIN that starts a transaction is session's).
 Block parse_block(Parser& p);

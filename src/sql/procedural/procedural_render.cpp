@@ -23,12 +23,6 @@ void write_statement_list(Writer& w, const std::vector<Statement>& statements) {
     }
 }
 
-void write(Writer& w, const StatementSequence& s) {
-    if (s.begin_end) w.o += " BEGIN";
-    write_statement_list(w, s.statements);
-    if (s.begin_end) w.o += " END";
-}
-
 void write(Writer& w, const ConditionalBranch& b) {
     write(w, b.condition);
     w.o += " THEN";
@@ -36,6 +30,12 @@ void write(Writer& w, const ConditionalBranch& b) {
 }
 
 }  // namespace
+
+void write(Writer& w, const StatementSequence& s) {
+    if (s.begin_end) w.o += " BEGIN";
+    write_statement_list(w, s.statements);
+    if (s.begin_end) w.o += " END";
+}
 
 void write(Writer& w, const Declaration& d) {
     std::string& o = w.o;

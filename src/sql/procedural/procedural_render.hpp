@@ -6,6 +6,8 @@
 
 namespace quarn::sql::detail {
 
+// ` BEGIN stmt; ... END` or ` stmt; ...`
+void write(Writer& w, const StatementSequence& s);
 void write(Writer& w, const Block& b);
 void write(Writer& w, const If& s);
 void write(Writer& w, const CaseStatement& s);

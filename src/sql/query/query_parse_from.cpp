@@ -89,6 +89,8 @@ bool can_be_table_alias(const Parser& p, const Token& t) {
     return true;
 }
 
+}  // namespace
+
 std::optional<TableAlias> parse_table_alias(Parser& p) {
     bool as = p.accept_kw(Keyword::AS);
     if (!as && (p.at_eof() || !can_be_table_alias(p, p.peek()))) return std::nullopt;
@@ -104,6 +106,8 @@ std::optional<TableAlias> parse_table_alias(Parser& p) {
     if (p.is(TokenKind::LParen)) a.columns = parse_paren_ident_list(p);
     return a;
 }
+
+namespace {
 
 // The alias of a table in parentheses without joins, looking through more
 // parentheses: `(t a)`, `((t a))`.
@@ -134,6 +138,8 @@ void refuse_second_alias(const Parser& p, const TableWithJoins& inner, std::size
         m += first->name.value;
     p.fail_plain(std::move(m));
 }
+
+}  // namespace
 
 std::optional<TableSample> parse_table_sample(Parser& p) {
     TableSample s;
@@ -181,6 +187,8 @@ std::optional<TableSample> parse_table_sample(Parser& p) {
     }
     return s;
 }
+
+namespace {
 
 TableFactor parse_table_factor_suffixes(Parser& p, TableFactor t) {
     for (;;) {
@@ -456,6 +464,11 @@ TableFactor parse_table_factor(Parser& p) {
             }
             tf.node = Box<UnnestTable>(std::move(u));
             return parse_table_factor_suffixes(p, std::move(tf));
+        }
+        if (p.features().semantic_view && p.word_is("SEMANTIC_VIEW") &&
+            p.is(TokenKind::LParen, 1)) {
+            tf.node = Box<SemanticView>(parse_semantic_view(p));
+            return tf;  // no PIVOT, sample or other suffix after it
         }
         if (p.is_kw(Keyword::TABLE) && p.is(TokenKind::LParen, 1)) {
             p.next();

@@ -1,6 +1,7 @@
 // Rendering of queries: WITH, set operations, SELECT with its items and
 // clauses, VALUES, DuckDB's PIVOT statements, ORDER BY, LIMIT / OFFSET / FETCH,
-// locking clauses, pipe operators and SETTINGS.
+// locking clauses, SETTINGS; the pipe operators after a query are written by
+// query_render_pipe.cpp.
 // Tests: tests/cpp/sql/parser_test.cpp (round trips).
 
 #include "sql/query/query_render.hpp"
@@ -146,72 +147,6 @@ void write(Writer& w, const Setting& s) {
     write(w, s.name);
     w.o += " = ";
     write(w, s.value);
-}
-
-void write(Writer& w, const PipeOperator& pipe) {
-    std::string& o = w.o;
-    // The keyword, then what follows it.
-    auto keyword_then_items = [&](std::string_view keyword, const std::vector<SelectItem>& items) {
-        o += keyword;
-        if (!items.empty()) {
-            o += ' ';
-            write_list(w, items);
-        }
-    };
-    std::visit(overloaded{
-                   [&](const PipeWhere& p) {
-                       o += "WHERE ";
-                       write(w, p.condition);
-                   },
-                   [&](const PipeSelect& p) { keyword_then_items("SELECT", p.items); },
-                   [&](const PipeExtend& p) { keyword_then_items("EXTEND", p.items); },
-                   [&](const PipeSet& p) { keyword_then_items("SET", p.items); },
-                   [&](const PipeAggregate& p) {
-                       keyword_then_items("AGGREGATE", p.items);
-                       if (!p.group_by.empty()) {
-                           o += " GROUP BY ";
-                           write_list(w, p.group_by);
-                       }
-                   },
-                   [&](const PipeOrderBy& p) {
-                       o += "ORDER BY";
-                       if (!p.items.empty()) {
-                           o += ' ';
-                           write_list(w, p.items);
-                       }
-                   },
-                   [&](const PipeLimit& p) {
-                       o += "LIMIT ";
-                       write(w, p.count);
-                       if (p.offset) {
-                           o += " OFFSET ";
-                           write(w, *p.offset);
-                       }
-                   },
-                   [&](const PipeAs& p) {
-                       o += "AS ";
-                       write(w, p.alias);
-                   },
-                   [&](const PipeDrop& p) {
-                       o += "DROP";
-                       if (!p.names.empty()) {
-                           o += ' ';
-                           write_list(w, p.names);
-                       }
-                   },
-                   [&](const PipeRename& p) {
-                       o += "RENAME";
-                       for (std::size_t k = 0; k < p.renames.size(); ++k) {
-                           o += k ? ", " : " ";
-                           write(w, p.renames[k].from);
-                           o += " AS ";
-                           write(w, p.renames[k].to);
-                       }
-                   },
-                   [&](const PipeDistinct&) { o += "DISTINCT"; },
-                   [&](const PipeJoin& p) { write(w, p.join); },
-               },
-               pipe.node);
 }
 
 // A set operation after its left operand: ` UNION ALL <right>`.

@@ -18,6 +18,8 @@ void write(Writer& w, const OrderBy& order_by);
 void write(Writer& w, const TableFactor& t);
 void write(Writer& w, const TableWithJoins& t);
 void write(Writer& w, const Join& j);
+void write(Writer& w, const PipeOperator& pipe);  // query_render_pipe.cpp
+void write_sample(Writer& w, const Box<TableSample>& s);
 void write(Writer& w, const ExprWithAlias& e);
 // ` AS name (columns)`; nothing when absent.
 void write_alias(Writer& w, const std::optional<TableAlias>& alias);

@@ -1,5 +1,6 @@
 // Rendering of FROM: tables with their joins, and each table factor with its
-// time travel, alias, sample and PIVOT / UNPIVOT suffixes.
+// time travel, alias, sample and PIVOT / UNPIVOT suffixes, and Snowflake's
+// SEMANTIC_VIEW(...).
 // Tests: tests/cpp/sql/parser_test.cpp (round trips).
 
 #include "sql/expr/expr_render.hpp"
@@ -110,6 +111,28 @@ void write(Writer& w, const Unpivot& u) {
     write_alias(w, u.alias);
 }
 
+void write(Writer& w, const SemanticView& v) {
+    std::string& o = w.o;
+    o += "SEMANTIC_VIEW(";
+    write(w, v.name);
+    auto clause = [&](std::string_view word, const std::vector<Expr>& items) {
+        if (items.empty()) return;
+        o += ' ';
+        o += word;
+        o += ' ';
+        write_list(w, items);
+    };
+    clause("DIMENSIONS", v.dimensions);
+    clause("METRICS", v.metrics);
+    clause("FACTS", v.facts);
+    if (v.where) {
+        o += " WHERE ";
+        write(w, *v.where);
+    }
+    o += ')';
+    write_alias(w, v.alias);
+}
+
 void write_inner(Writer& w, const TableFactor& t) {
     std::string& o = w.o;
     std::visit(overloaded{
@@ -151,6 +174,7 @@ void write_inner(Writer& w, const TableFactor& t) {
                    },
                    [&](const Box<Pivot>& p) { write(w, *p); },
                    [&](const Box<Unpivot>& u) { write(w, *u); },
+                   [&](const Box<SemanticView>& v) { write(w, *v); },
                },
                t.node);
 }

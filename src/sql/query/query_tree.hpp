@@ -236,10 +236,24 @@ struct Unpivot {
     bool operator==(const Unpivot&) const = default;
 };
 
+// Snowflake's `SEMANTIC_VIEW(name [DIMENSIONS e, ...] [METRICS e, ...] [FACTS e, ...]
+// [WHERE cond]) [AS alias]`; the clauses in any order, each at most once, an item
+// may be `*` or `x.*` (a Wildcard expression).
+struct SemanticView {
+    ObjectName name;
+    std::vector<Expr> dimensions;
+    std::vector<Expr> metrics;
+    std::vector<Expr> facts;
+    Box<Expr> where;
+    std::optional<TableAlias> alias;
+    QUARN_SQL_MEMBERS(name, dimensions, metrics, facts, where, alias)
+    bool operator==(const SemanticView&) const = default;
+};
+
 struct TableFactor {
     SourcePos pos;
     std::variant<NamedTable, Box<DerivedTable>, Box<TableFunction>, Box<UnnestTable>,
-                 Box<NestedJoin>, Box<Pivot>, Box<Unpivot>>
+                 Box<NestedJoin>, Box<Pivot>, Box<Unpivot>, Box<SemanticView>>
         node;
     QUARN_SQL_KIND_ACCESSORS
     QUARN_SQL_MEMBERS(pos, node)
@@ -580,9 +594,17 @@ struct PipeSet {  // `|> SET x = y`
     QUARN_SQL_MEMBERS(items)
     bool operator==(const PipeSet&) const = default;
 };
-struct PipeAggregate {  // `|> AGGREGATE sum(x) AS s GROUP BY k`
-    std::vector<SelectItem> items;
-    std::vector<Expr> group_by;
+// One item of `|> AGGREGATE` or of its GROUP BY: `expr [[AS] alias] [ASC|DESC]`.
+struct PipeAggregateItem {
+    Expr expr;
+    std::optional<Ident> alias;
+    OrderDirection direction = OrderDirection::None;
+    QUARN_SQL_MEMBERS(expr, alias, direction)
+    bool operator==(const PipeAggregateItem&) const = default;
+};
+struct PipeAggregate {  // `|> AGGREGATE sum(x) AS s GROUP BY k AS kk`
+    std::vector<PipeAggregateItem> items;
+    std::vector<PipeAggregateItem> group_by;
     QUARN_SQL_MEMBERS(items, group_by)
     bool operator==(const PipeAggregate&) const = default;
 };
@@ -621,10 +643,51 @@ struct PipeJoin {  // `|> JOIN t ON ...` (one join)
     QUARN_SQL_MEMBERS(join)
     bool operator==(const PipeJoin&) const = default;
 };
+struct PipeSetOperation {  // `|> UNION ALL (query), (query)`, `|> EXCEPT DISTINCT (query)`
+    SetOperator op = SetOperator::Union;
+    SetQuantifier quantifier = SetQuantifier::None;
+    std::vector<Box<Query>> queries;
+    QUARN_SQL_MEMBERS(op, quantifier, queries)
+    bool operator==(const PipeSetOperation&) const = default;
+};
+struct PipeCall {  // `|> CALL fn(args) [[AS] alias]`
+    Expr call;     // a Function
+    std::optional<Ident> alias;
+    QUARN_SQL_MEMBERS(call, alias)
+    bool operator==(const PipeCall&) const = default;
+};
+struct PipeTableSample {  // `|> TABLESAMPLE SYSTEM (10 PERCENT)`
+    Box<TableSample> sample;
+    QUARN_SQL_MEMBERS(sample)
+    bool operator==(const PipeTableSample&) const = default;
+};
+// `|> PIVOT(agg [AS a], ... FOR col IN (v [AS a], ... | ANY [ORDER BY ...] | query)) [[AS] p]`.
+// The pivoted column is a name, not an expression (unlike a table's PIVOT).
+struct PipePivot {
+    std::vector<ExprWithAlias> aggregates;
+    std::vector<Ident> value_column;  // `a.b`: its parts
+    bool in_any = false;
+    std::vector<OrderByItem> any_order_by;
+    std::vector<ExprWithAlias> in_values;
+    Box<Query> in_subquery;
+    std::optional<Ident> alias;
+    QUARN_SQL_MEMBERS(aggregates, value_column, in_any, any_order_by, in_values, in_subquery, alias)
+    bool operator==(const PipePivot&) const = default;
+};
+// `|> UNPIVOT(value FOR name IN (col, ...)) [[AS] u]`: names only.
+struct PipeUnpivot {
+    Ident value;
+    Ident name;
+    std::vector<Ident> columns;
+    std::optional<Ident> alias;
+    QUARN_SQL_MEMBERS(value, name, columns, alias)
+    bool operator==(const PipeUnpivot&) const = default;
+};
 
 struct PipeOperator {
     std::variant<PipeWhere, PipeSelect, PipeExtend, PipeSet, PipeAggregate, PipeOrderBy, PipeLimit,
-                 PipeAs, PipeDrop, PipeRename, PipeDistinct, PipeJoin>
+                 PipeAs, PipeDrop, PipeRename, PipeDistinct, PipeJoin, PipeSetOperation, PipeCall,
+                 PipeTableSample, PipePivot, PipeUnpivot>
         node;
     QUARN_SQL_KIND_ACCESSORS
     QUARN_SQL_MEMBERS(node)

@@ -114,6 +114,17 @@ const AcceptedRow kAccepted[] = {
      {}},
     {{}, "SELECT JSON_OBJECT('k': v, 'm': w2) FROM t", {}, {"v", "w2"}},
     {{}, "SELECT doc:k1.k2, doc:\"Quoted Key\" FROM raw_json", {"doc"}, {"k1", "k2"}},
+    {{},
+     "SELECT CONVERT(amount, DECIMAL(9, 2)), CONVERT(label USING latin1), CONVERT(v, TEXT, 1) "
+     "FROM t",
+     {"amount", "label", "v"},
+     {"DECIMAL", "latin1"}},
+    {{Dialect::Generic}, "SELECT TRY_CONVERT(stamp, fmt_kind) FROM t", {"stamp"}, {"fmt_kind"}},
+    {{Dialect::Generic, Dialect::DuckDb, Dialect::Snowflake},
+     "SELECT {tag: label, 'n': qty, \"K\": 1} FROM t",
+     {"label", "qty"},
+     {"tag", "n", "K"}},
+    {{Dialect::Generic, Dialect::DuckDb}, "SELECT MAP {tag: label} FROM t", {"tag", "label"}, {}},
 };
 
 TEST(ExpressionForms, AcceptedFormsRoundTripAndAreVisited) {
@@ -148,6 +159,12 @@ const RefusedRow kRefused[] = {
      "Expected: literal string, found: 5 at Line: 1, Column: 39"},
     {Dialect::BigQuery, "SELECT CAST(lvl AS Enum8('lo' = x)) FROM t",
      "Expected: a concrete value, found: x at Line: 1, Column: 33"},
+    {Dialect::Generic, "SELECT CONVERT(stamp TEXT) FROM t",
+     "Expected: ,, found: TEXT at Line: 1, Column: 22"},
+    {Dialect::Snowflake, "SELECT CONVERT(stamp USING) FROM t",
+     "Expected: identifier, found: ) at Line: 1, Column: 27"},
+    {Dialect::DuckDb, "SELECT {tag + 1: label} FROM t",
+     "Expected: :, found: + at Line: 1, Column: 13"},
     {Dialect::Generic, "SELECT TRIM(FROM tag) FROM lots",
      "Expected: ), found: tag at Line: 1, Column: 18"},
     {Dialect::Snowflake, "SELECT TRIM(BOTH FROM tag) FROM lots",

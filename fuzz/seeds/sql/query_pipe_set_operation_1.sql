@@ -1,0 +1,1 @@
+SELECT lot FROM crates |> UNION ALL BY NAME (SELECT lot FROM bins), (SELECT lot FROM racks |> WHERE lot > 1) |> INTERSECT DISTINCT (SELECT 2)

@@ -1,0 +1,1 @@
+CREATE TEMP FUNCTION ds.rfn(x INT64 = 1) RETURNS STRUCT<a INT64 OPTIONS(description = 'alpha')> NOT DETERMINISTIC LANGUAGE python REMOTE WITH CONNECTION eu.conn1 OPTIONS (endpoint = 'https://f')

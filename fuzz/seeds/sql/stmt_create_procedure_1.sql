@@ -1,0 +1,2 @@
+CREATE OR ALTER PROCEDURE ops.p_load (IN a_in INT, OUT b_out TEXT = 'x', c_io INT,) LANGUAGE SQL AS BEGIN SELECT a_in FROM lots; UPDATE lots SET qty = a_in; END;
+CREATE PROCEDURE p_seq AS SELECT 1; DELETE FROM lots WHERE k1 = 2; END
