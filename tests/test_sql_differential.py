@@ -162,6 +162,18 @@ TEMPLATES = [
     ),
     "CREATE TABLE keep_{v} ({k} TEXT, {v} DOUBLE) COMMENT = 'kept' DATA_RETENTION_TIME_IN_DAYS = 7",
     "CREATE STAGE land_{v} URL = 's3://lake/{v}/' FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1)",
+    # Data movement and utility statements.
+    (
+        "UNLOAD (SELECT {k}, {v} FROM {t} WHERE {f}) TO 's3://exports/{v}/' IAM_ROLE DEFAULT "
+        "FORMAT AS PARQUET PARTITION BY ({k}) MAXFILESIZE 256 MB"
+    ),
+    "EXPORT DATA OPTIONS (uri = 'gs://exports/{v}-*.csv', format = 'CSV') AS SELECT {k}, sum({v}) FROM {t} GROUP BY {k}",
+    "LIST @stage_{v}/{k}/ PATTERN = '.*[.]parquet'",
+    "ATTACH 'warehouse_{v}.db' AS wh_{v}",
+    "PRAGMA table_info('{v}')",
+    "PREPARE top_{v} AS SELECT {k}, {v} FROM {t} WHERE {k} = $1",
+    "CACHE TABLE hot_{v} AS SELECT {k}, {v} FROM {t} WHERE {f}",
+    "VACUUM {t}",
 ]
 
 

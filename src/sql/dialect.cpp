@@ -44,7 +44,10 @@ constexpr DialectFeatures kGeneric{
     .order_by_all = false, .user_names = false, .try_convert = true, .typed_array_literals = false,
     .set_names = true, .explain_options = true, .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = true,
     .begin_modifiers = true,
-    .user_host_grantees = true};
+    .user_host_grantees = true,
+    .duckdb_attach = false,
+    .extension_statements = true,
+    .stage_statements = false};
 constexpr DialectFeatures kDuckDb{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = false,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = true,
@@ -84,7 +87,10 @@ constexpr DialectFeatures kDuckDb{
     .set_names = false, .explain_options = true,
     .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = true,
     .begin_modifiers = false,
-    .user_host_grantees = false};
+    .user_host_grantees = false,
+    .duckdb_attach = true,
+    .extension_statements = true,
+    .stage_statements = false};
 constexpr DialectFeatures kBigQuery{
     .backtick_identifiers = true, .double_quoted_strings = true, .backslash_escapes = true,
     .triple_quoted_strings = true, .prefixed_strings = true, .escape_strings = false,
@@ -124,7 +130,10 @@ constexpr DialectFeatures kBigQuery{
     .set_names = false, .explain_options = false,
     .describe_table_keyword = false, .show_pattern_after_in = true, .begin_transactions = true, .begin_work_and_modes = false,
     .begin_modifiers = false,
-    .user_host_grantees = false};
+    .user_host_grantees = false,
+    .duckdb_attach = false,
+    .extension_statements = false,
+    .stage_statements = false};
 constexpr DialectFeatures kSnowflake{
     .backtick_identifiers = true, .double_quoted_strings = false, .backslash_escapes = true,
     .triple_quoted_strings = false, .prefixed_strings = false, .escape_strings = false,
@@ -164,7 +173,10 @@ constexpr DialectFeatures kSnowflake{
     .set_names = false, .explain_options = false,
     .describe_table_keyword = true, .show_pattern_after_in = false, .begin_transactions = false, .begin_work_and_modes = false,
     .begin_modifiers = false,
-    .user_host_grantees = false};
+    .user_host_grantees = false,
+    .duckdb_attach = false,
+    .extension_statements = false,
+    .stage_statements = true};
 // clang-format on
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

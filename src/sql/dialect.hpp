@@ -139,6 +139,11 @@ struct DialectFeatures {
     bool begin_work_and_modes;    // BEGIN WORK, BEGIN READ ONLY, ... (generic, DuckDB)
     bool begin_modifiers;         // BEGIN DEFERRED|IMMEDIATE|EXCLUSIVE (generic)
     bool user_host_grantees;      // GRANT ... TO 'user'@'host' (generic)
+    // Data movement and utility statements.
+    bool duckdb_attach;         // ATTACH 'path' [AS a] [(options)] (DuckDB); else SQLite's
+                                // ATTACH [DATABASE] file AS name
+    bool extension_statements;  // INSTALL / LOAD an extension, DETACH (generic, DuckDB)
+    bool stage_statements;      // LIST / LS / REMOVE / RM @stage (Snowflake)
 };
 
 const DialectFeatures& features(Dialect d);

@@ -1,7 +1,7 @@
 #pragma once
 // The syntax tree of the SQL engine. Each statement family keeps its nodes in
 // its own directory (expr/, query/, dml/, ddl/, session/, procedural/,
-// movement/, access/); this header gathers them and defines Statement, the variant of
+// movement/, access/, utility/); this header gathers them and defines Statement, the variant of
 // every statement kind.
 //
 // Every node has a defaulted operator==; source positions are SourcePos
@@ -29,6 +29,7 @@
 #include "sql/procedural/procedural_tree.hpp"
 #include "sql/query/query_tree.hpp"
 #include "sql/session/session_tree.hpp"
+#include "sql/utility/utility_tree.hpp"
 #include "sql/words.hpp"
 
 namespace quarn::sql {
@@ -39,7 +40,7 @@ struct Statement {
     SourcePos pos;
     JoinedVariant<QueryStatements, DmlStatements, DdlStatements, AlterStatements, SessionStatements,
                   ProceduralStatements, MovementStatements, AccessStatements,
-                  CreateRoutineStatements>
+                  CreateRoutineStatements, UtilityStatements>
         node;
     const Query* query() const { return std::get_if<Query>(&node); }
     QUARN_SQL_KIND_ACCESSORS

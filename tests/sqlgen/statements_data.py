@@ -84,6 +84,10 @@ def unload(g: Gen):
             ["FORMAT", "AS", "PARQUET"],
             ["WITH", opening("("), "format", "=", "'ORC'", glued(")")],
             ["PARTITION", "BY", opening("("), "k1", glued(")")],
+            ["IAM_ROLE", "DEFAULT", "CSV", "QUOTE", "AS", "'|'", "HEADER"],
+            ["MAXFILESIZE", g.choice(("", "AS")), "64", g.choice(("MB", "GB", "KB"))],
+            ["PARALLEL", g.choice(("OFF", "TRUE", "x"))],
+            ["MANIFEST", "VERBOSE", "ENCRYPTED", "AUTO", "GZIP"],
         )
     )
     return ["UNLOAD", opening("("), query, glued(")"), "TO", string(g, "s3://bkt/out/"), *opts]
@@ -205,7 +209,22 @@ UTILITY = variants(
             ],
             "D",
         ),
-        "vacuum": (0.6, lambda g: ["VACUUM", *([table_name(g)] if g.chance(0.5) else [])]),
+        "vacuum": (
+            0.6,
+            lambda g: [
+                "VACUUM",
+                *(
+                    [g.choice(("FULL", "SORT ONLY", "DELETE ONLY", "REINDEX"))]
+                    if g.chance(0.3)
+                    else []
+                ),
+                *(
+                    [table_name(g), *(["TO", "75", "PERCENT"] if g.chance(0.3) else [])]
+                    if g.chance(0.5)
+                    else []
+                ),
+            ],
+        ),
         "analyze": (
             0.8,
             lambda g: [

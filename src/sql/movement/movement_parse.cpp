@@ -13,20 +13,6 @@ namespace quarn::sql::detail {
 
 namespace {
 
-std::string parse_stage_text(Parser& p) {
-    // `@stage/path/`, `@db.schema.stage/p`, `@%table`, `@~/p`: kept as written,
-    // up to the first gap.
-    const Token& first = p.next();
-    std::uint32_t b = first.begin, e = first.end;
-    while (!p.at_eof() && p.peek().begin == e &&
-           (p.is(TokenKind::Slash) || p.is_word() || p.is(TokenKind::Period) ||
-            p.is(TokenKind::Number) || p.is(TokenKind::Minus) || p.is(TokenKind::Placeholder) ||
-            p.is(TokenKind::Percent) || p.is(TokenKind::Tilde))) {
-        e = p.next().end;
-    }
-    return std::string(p.text().substr(b, e - b));
-}
-
 CopyEndpoint parse_copy_location(Parser& p, bool columns) {
     CopyEndpoint ep;
     if ((p.is(TokenKind::Placeholder) && p.peek().text[0] == '@') ||

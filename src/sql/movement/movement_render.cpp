@@ -1,8 +1,10 @@
-// Rendering of COPY and COPY INTO with their options.
-// Tests: tests/cpp/sql/parser_test.cpp (round trips).
+// Rendering of COPY and COPY INTO with their options, UNLOAD, EXPORT DATA and
+// LIST / REMOVE. Tests: tests/cpp/sql/parser_test.cpp,
+// tests/cpp/sql/movement_test.cpp (round trips).
 
 #include "sql/movement/movement_render.hpp"
 
+#include "sql/ddl/ddl_render.hpp"
 #include "sql/expr/expr_render.hpp"
 #include "sql/query/query_render.hpp"
 
@@ -63,6 +65,54 @@ void write(Writer& w, const Copy& c) {
             o += ' ';
             write(w, option);
         }
+    }
+}
+
+void write(Writer& w, const Unload& u) {
+    std::string& o = w.o;
+    o += "UNLOAD (";
+    if (u.query_text)
+        o += u.query_text->text;
+    else
+        write(w, *u.query);
+    o += ") TO ";
+    write(w, u.target);
+    if (!u.iam_role.empty()) {
+        o += " IAM_ROLE ";
+        o += u.iam_role;
+    }
+    if (!u.with.empty()) {
+        o += " WITH (";
+        write_list(w, u.with);
+        o += ')';
+    }
+    for (const std::string& option : u.options) {
+        o += ' ';
+        o += option;
+    }
+}
+
+void write(Writer& w, const ExportData& e) {
+    std::string& o = w.o;
+    o += "EXPORT DATA";
+    if (e.connection) {
+        o += " WITH CONNECTION ";
+        write(w, *e.connection);
+    }
+    o += " OPTIONS (";
+    write_list(w, e.options);
+    o += ") AS ";
+    write(w, e.query);
+}
+
+void write(Writer& w, const StageFiles& s) {
+    std::string& o = w.o;
+    o += text_of(s.command);
+    o += ' ';
+    o += s.location;
+    if (s.pattern) {
+        o += " PATTERN = ";
+        o += *s.pattern;
     }
 }
 

@@ -1,15 +1,19 @@
 #pragma once
-// The statements that move data in and out: COPY and Snowflake's COPY INTO
-// (later UNLOAD and stages).
+// The statements that move data in and out: COPY and Snowflake's COPY INTO,
+// UNLOAD, BigQuery's EXPORT DATA, and Snowflake's LIST / REMOVE of a stage.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sql/box.hpp"
 #include "sql/expr/expr_tree.hpp"
+#include "sql/expr/name_tree.hpp"
 #include "sql/members.hpp"
 #include "sql/query/query_tree.hpp"
+#include "sql/words.hpp"
 
 namespace quarn::sql {
 
@@ -61,7 +65,49 @@ struct Copy {
     bool operator==(const Copy&) const = default;
 };
 
+// `UNLOAD ('query text' | (query)) TO target [IAM_ROLE DEFAULT|'arn'] [WITH (k = v, ...)]
+// [option ...]`. The options (HEADER, GZIP, FORMAT AS PARQUET, PARTITION BY (a)
+// INCLUDE, MAXFILESIZE 10 MB, ...) hold no expression: each is kept as its
+// words, keywords upper-cased and names and strings as written.
+struct Unload {
+    std::optional<Literal> query_text;  // UNLOAD ('SELECT ...'): the query as a string
+    Box<Query> query;                   // UNLOAD (SELECT ...)
+    Ident target;                       // TO 's3://bucket/prefix/' (a string or a name)
+    std::string iam_role;               // right after TO: DEFAULT or the role as written
+    std::vector<SqlOption> with;        // WITH (k = v, ...)
+    std::vector<std::string> options;
+    QUARN_SQL_MEMBERS(query_text, query, target, iam_role, with, options)
+    bool operator==(const Unload&) const = default;
+};
+
+// `EXPORT DATA [WITH CONNECTION c] OPTIONS (k = v, ...) AS query` (BigQuery's
+// form, read in every dialect).
+struct ExportData {
+    std::optional<ObjectName> connection;
+    std::vector<SqlOption> options;
+    Query query;
+    QUARN_SQL_MEMBERS(connection, options, query)
+    bool operator==(const ExportData&) const = default;
+};
+
+enum class StageCommand : std::uint8_t { List, Ls, Remove, Rm };
+template <>
+struct Words<StageCommand> {
+    static constexpr std::string_view text[] = {"LIST", "LS", "REMOVE", "RM"};
+};
+
+// Snowflake's `LIST|LS|REMOVE|RM @stage[/path] [PATTERN = 'regex']`; the
+// location is a stage (`@s/p/`, `@~/p`, `@%t`, kept as written), a string or
+// a name.
+struct StageFiles {
+    StageCommand command = StageCommand::List;
+    std::string location;
+    std::optional<std::string> pattern;  // as written
+    QUARN_SQL_MEMBERS(command, location, pattern)
+    bool operator==(const StageFiles&) const = default;
+};
+
 // The statements of this family, as kinds of Statement (tree.hpp).
-using MovementStatements = KindList<Copy>;
+using MovementStatements = KindList<Copy, Unload, ExportData, StageFiles>;
 
 }  // namespace quarn::sql

@@ -19,6 +19,7 @@
 #include "sql/query/query_parse.hpp"
 #include "sql/session/session_parse.hpp"
 #include "sql/stack_guard.hpp"
+#include "sql/utility/utility_parse.hpp"
 
 namespace quarn::sql::detail {
 
@@ -59,7 +60,8 @@ bool transaction_begins(const Parser& p, const StatementHead&) {
         return true;
     if (!f.begin_work_and_modes) return false;
     if (f.begin_modifiers &&
-        (p.word_is("DEFERRED", 1) || p.word_is("IMMEDIATE", 1) || p.word_is("EXCLUSIVE", 1)))
+        (p.word_is("DEFERRED", 1) || p.word_is("IMMEDIATE", 1) || p.word_is("EXCLUSIVE", 1) ||
+         p.word_is("TRY", 1) || p.word_is("CATCH", 1)))
         return true;
     return p.is_kw(Keyword::WORK, 1) || p.word_is("READ", 1) || p.word_is("ISOLATION", 1);
 }
@@ -105,6 +107,12 @@ bool snowflake_table_kind(const Parser& p, const StatementHead&) {
 bool comment_on(const Parser& p, const StatementHead&) { return p.features().comment_on; }
 bool procedural_blocks(const Parser& p, const StatementHead&) {
     return p.features().procedural_blocks;
+}
+bool extension_statements(const Parser& p, const StatementHead&) {
+    return p.features().extension_statements;
+}
+bool stage_statements(const Parser& p, const StatementHead&) {
+    return p.features().stage_statements;
 }
 
 // Rows with the same keys are tried in order; the first whose condition holds
@@ -199,6 +207,23 @@ constexpr StatementRow kStatements[] = {
     {"ASSERT", "", statement<parse_assert>},
     // Data movement.
     {"COPY", "", statement<parse_copy>},
+    {"EXPORT", "", statement<parse_export_data>},
+    {"LIST", "", statement<parse_stage_files>, stage_statements},
+    {"LS", "", statement<parse_stage_files>, stage_statements},
+    {"REMOVE", "", statement<parse_stage_files>, stage_statements},
+    {"RM", "", statement<parse_stage_files>, stage_statements},
+    {"UNLOAD", "", statement<parse_unload>},
+    // Utility statements.
+    {"ATTACH", "", parse_attach},
+    {"CACHE", "", statement<parse_cache>},
+    {"DEALLOCATE", "", statement<parse_deallocate>},
+    {"DETACH", "", statement<parse_detach>, extension_statements},
+    {"INSTALL", "", statement<parse_install>, extension_statements},
+    {"LOAD", "", statement<parse_load>},
+    {"PRAGMA", "", statement<parse_pragma>},
+    {"PREPARE", "", statement<parse_prepare>},
+    {"UNCACHE", "", statement<parse_uncache>},
+    {"VACUUM", "", statement<parse_vacuum>},
     // Access control.
     {"GRANT", "", statement<parse_grant>},
     {"REVOKE", "", statement<parse_revoke>},

@@ -14,6 +14,7 @@
 #include "sql/render/writer.hpp"
 #include "sql/session/session_render.hpp"
 #include "sql/stack_guard.hpp"
+#include "sql/utility/utility_render.hpp"
 
 namespace quarn::sql {
 

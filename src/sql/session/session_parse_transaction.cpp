@@ -98,6 +98,10 @@ Transaction parse_transaction(Parser& p) {
                 t.locking = BeginLocking::Immediate;
             else if (p.accept_word("EXCLUSIVE"))
                 t.locking = BeginLocking::Exclusive;
+            else if (p.accept_word("TRY"))
+                t.locking = BeginLocking::Try;
+            else if (p.accept_word("CATCH"))
+                t.locking = BeginLocking::Catch;
         }
         t.modifier = parse_modifier(p);
         t.modes = parse_transaction_modes(p);

@@ -157,10 +157,12 @@ struct Words<TransactionModifier> {
     static constexpr std::string_view text[] = {"", "TRANSACTION", "WORK"};
 };
 // How a transaction that BEGIN opens takes its locks: BEGIN DEFERRED, ...
-enum class BeginLocking : std::uint8_t { None, Deferred, Immediate, Exclusive };
+// (TRY and CATCH open SQL Server's error-handling blocks.)
+enum class BeginLocking : std::uint8_t { None, Deferred, Immediate, Exclusive, Try, Catch };
 template <>
 struct Words<BeginLocking> {
-    static constexpr std::string_view text[] = {"", "DEFERRED", "IMMEDIATE", "EXCLUSIVE"};
+    static constexpr std::string_view text[] = {"",          "DEFERRED", "IMMEDIATE",
+                                                "EXCLUSIVE", "TRY",      "CATCH"};
 };
 enum class TransactionMode : std::uint8_t {
     ReadOnly,

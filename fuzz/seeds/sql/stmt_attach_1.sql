@@ -1,0 +1,1 @@
+ATTACH DATABASE IF NOT EXISTS 'side.db' AS side (TYPE sqlite, READ_ONLY FALSE); ATTACH 'dir/' || shard AS s; DETACH DATABASE IF EXISTS side

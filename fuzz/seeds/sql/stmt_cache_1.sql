@@ -1,0 +1,1 @@
+CACHE LAZY TABLE hot OPTIONS ('storageLevel' = 'DISK_ONLY') AS SELECT sku FROM parcels; UNCACHE TABLE IF EXISTS hot

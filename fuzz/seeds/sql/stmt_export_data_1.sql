@@ -1,0 +1,1 @@
+EXPORT DATA WITH CONNECTION proj.eu.lake OPTIONS (uri = 'gs://d/*', format = 'CSV') AS SELECT sku FROM parcels ORDER BY sku

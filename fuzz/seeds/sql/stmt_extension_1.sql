@@ -1,0 +1,1 @@
+INSTALL httpfs; LOAD 'spatial'

@@ -1,0 +1,1 @@
+PRAGMA table_info('parcels'); PRAGMA main.threads = 4; PRAGMA cache_mode = ?

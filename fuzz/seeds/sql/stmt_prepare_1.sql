@@ -1,0 +1,1 @@
+PREPARE by_bay (INT, VARCHAR(3)) AS SELECT sku FROM parcels WHERE bay = $1; DEALLOCATE PREPARE by_bay

@@ -1,0 +1,1 @@
+LIST @land.files/2030/ PATTERN = '.*[.]csv'; RM @~/scratch/x~y%z+2
