@@ -10,6 +10,8 @@
 namespace quarn::sql {
 namespace {
 
+using testing::expect_error_in;
+using testing::expect_rendering_in;
 using testing::parse_err;
 using testing::round_trip;
 
@@ -49,22 +51,11 @@ const Row kErrors[] = {
 };
 
 TEST(Access, RoundTrips) {
-    for (const auto& row : kRoundTrips)
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kAll[k])) + ": " + row.sql);
-            EXPECT_EQ(round_trip(row.sql, kAll[k]), row.expected ? row.expected : row.sql);
-        }
+    for (const auto& row : kRoundTrips) expect_rendering_in(row.dialects, row.sql, row.expected);
 }
 
 TEST(Access, Errors) {
-    for (const auto& row : kErrors)
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kAll[k])) + ": " + row.sql);
-            EXPECT_EQ(parse_err(row.sql, kAll[k]),
-                      std::string("sql parser error: ") + row.expected);
-        }
+    for (const auto& row : kErrors) expect_error_in(row.dialects, row.sql, row.expected);
 }
 
 // A grant holds no expression: the walk sees the statement and nothing in it

@@ -12,6 +12,8 @@
 namespace quarn::sql {
 namespace {
 
+using testing::expect_error_in;
+using testing::expect_rendering_in;
 using testing::parse_err;
 using testing::parse_ok;
 using testing::round_trip;
@@ -74,14 +76,7 @@ const RoundTrip kRoundTrips[] = {
 };
 
 TEST(Dml, RoundTrips) {
-    for (const auto& row : kRoundTrips) {
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kDialects[k])) + ": " + row.sql);
-            std::string text = round_trip(row.sql, kDialects[k]);
-            EXPECT_EQ(text, row.canonical ? row.canonical : row.sql);
-        }
-    }
+    for (const auto& row : kRoundTrips) expect_rendering_in(row.dialects, row.sql, row.canonical);
 }
 
 struct ErrorRow {
@@ -150,14 +145,7 @@ const ErrorRow kErrors[] = {
 };
 
 TEST(Dml, ErrorTexts) {
-    for (const auto& row : kErrors) {
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kDialects[k])) + ": " + row.sql);
-            EXPECT_EQ(parse_err(row.sql, kDialects[k]),
-                      std::string("sql parser error: ") + row.error);
-        }
-    }
+    for (const auto& row : kErrors) expect_error_in(row.dialects, row.sql, row.error);
 }
 
 TEST(Dml, WithBeforeDmlIsAQuery) {

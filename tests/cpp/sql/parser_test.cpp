@@ -8,6 +8,8 @@
 namespace quarn::sql {
 namespace {
 
+using testing::expect_error_in;
+using testing::expect_rendering_in;
 using testing::parse_err;
 using testing::parse_ok;
 using testing::round_trip;
@@ -334,16 +336,7 @@ const RoundTrip kRoundTrips[] = {
 };
 
 TEST(Parser, RoundTripTable) {
-    const Dialect all[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery,
-                           Dialect::Snowflake};
-    for (const auto& row : kRoundTrips) {
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(all[k])) + ": " + row.sql);
-            std::string text = round_trip(row.sql, all[k]);
-            EXPECT_EQ(text, row.canonical ? row.canonical : row.sql);
-        }
-    }
+    for (const auto& row : kRoundTrips) expect_rendering_in(row.dialects, row.sql, row.canonical);
 }
 
 struct ErrorRow {
@@ -472,15 +465,7 @@ const ErrorRow kErrors[] = {
 };
 
 TEST(Parser, ErrorTable) {
-    const Dialect all[] = {Dialect::Generic, Dialect::DuckDb, Dialect::BigQuery,
-                           Dialect::Snowflake};
-    for (const auto& row : kErrors) {
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(all[k])) + ": " + row.sql);
-            EXPECT_EQ(parse_err(row.sql, all[k]), std::string("sql parser error: ") + row.text);
-        }
-    }
+    for (const auto& row : kErrors) expect_error_in(row.dialects, row.sql, row.text);
 }
 
 TEST(Parser, SingleExpression) {

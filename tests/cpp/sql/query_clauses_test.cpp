@@ -15,9 +15,11 @@
 namespace quarn::sql {
 namespace {
 
+using testing::expect_error_in;
 using testing::parse_err;
 using testing::parse_ok;
 using testing::round_trip;
+using testing::round_trip_in;
 
 using namespace testing::dialect_masks;
 
@@ -104,13 +106,7 @@ const Accepted kAccepted[] = {
 };
 
 TEST(QueryClauses, AcceptedFormsRoundTrip) {
-    for (const auto& row : kAccepted) {
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kDialects[k])) + ": " + row.sql);
-            round_trip(row.sql, kDialects[k]);
-        }
-    }
+    for (const auto& row : kAccepted) round_trip_in(row.dialects, row.sql);
 }
 
 struct Refused {
@@ -257,14 +253,7 @@ const Refused kRefused[] = {
 };
 
 TEST(QueryClauses, RefusedFormsGiveTheReferenceText) {
-    for (const auto& row : kRefused) {
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kDialects[k])) + ": " + row.sql);
-            EXPECT_EQ(parse_err(row.sql, kDialects[k]),
-                      std::string("sql parser error: ") + row.text);
-        }
-    }
+    for (const auto& row : kRefused) expect_error_in(row.dialects, row.sql, row.text);
 }
 
 const Select& only_select(const std::vector<Statement>& s) {

@@ -12,6 +12,8 @@
 namespace quarn::sql {
 namespace {
 
+using testing::expect_error_in;
+using testing::expect_rendering_in;
 using testing::parse_err;
 using testing::round_trip;
 
@@ -82,22 +84,11 @@ const Row kErrors[] = {
 };
 
 TEST(Session, RoundTrips) {
-    for (const auto& row : kRoundTrips)
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kAll[k])) + ": " + row.sql);
-            EXPECT_EQ(round_trip(row.sql, kAll[k]), row.expected ? row.expected : row.sql);
-        }
+    for (const auto& row : kRoundTrips) expect_rendering_in(row.dialects, row.sql, row.expected);
 }
 
 TEST(Session, Errors) {
-    for (const auto& row : kErrors)
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kAll[k])) + ": " + row.sql);
-            EXPECT_EQ(parse_err(row.sql, kAll[k]),
-                      std::string("sql parser error: ") + row.expected);
-        }
+    for (const auto& row : kErrors) expect_error_in(row.dialects, row.sql, row.expected);
 }
 
 struct Names : Visitor {

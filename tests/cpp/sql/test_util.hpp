@@ -49,4 +49,33 @@ inline constexpr Dialect kDialects[] = {Dialect::Generic, Dialect::DuckDb, Diale
                                         Dialect::Snowflake};
 }  // namespace dialect_masks
 
+// Runs check(dialect) for each dialect of `mask`, traced with the dialect and the text.
+template <class Check>
+void for_each_dialect(unsigned mask, const char* sql, Check check) {
+    for (int k = 0; k < 4; ++k) {
+        if (!(mask & (1u << k))) continue;
+        SCOPED_TRACE(std::string(dialect_name(dialect_masks::kDialects[k])) + ": " + sql);
+        check(dialect_masks::kDialects[k]);
+    }
+}
+
+// A round-trip row: in each dialect of `mask` the text round-trips.
+inline void round_trip_in(unsigned mask, const char* sql) {
+    for_each_dialect(mask, sql, [&](Dialect d) { round_trip(sql, d); });
+}
+
+// A round-trip row whose rendering is also checked: `rendering`, or the text
+// itself when it is null.
+inline void expect_rendering_in(unsigned mask, const char* sql, const char* rendering) {
+    for_each_dialect(
+        mask, sql, [&](Dialect d) { EXPECT_EQ(round_trip(sql, d), rendering ? rendering : sql); });
+}
+
+// An error row: in each dialect of `mask` the text is refused with `text`.
+inline void expect_error_in(unsigned mask, const char* sql, const char* text) {
+    for_each_dialect(mask, sql, [&](Dialect d) {
+        EXPECT_EQ(parse_err(sql, d), std::string("sql parser error: ") + text);
+    });
+}
+
 }  // namespace quarn::sql::testing

@@ -13,6 +13,8 @@
 namespace quarn::sql {
 namespace {
 
+using testing::expect_error_in;
+using testing::expect_rendering_in;
 using testing::parse_err;
 using testing::parse_ok;
 using testing::round_trip;
@@ -120,22 +122,11 @@ const Row kErrors[] = {
 };
 
 TEST(Utility, RoundTrips) {
-    for (const auto& row : kRoundTrips)
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kDialects[k])) + ": " + row.sql);
-            EXPECT_EQ(round_trip(row.sql, kDialects[k]), row.expected ? row.expected : row.sql);
-        }
+    for (const auto& row : kRoundTrips) expect_rendering_in(row.dialects, row.sql, row.expected);
 }
 
 TEST(Utility, Errors) {
-    for (const auto& row : kErrors)
-        for (int k = 0; k < 4; ++k) {
-            if (!(row.dialects & (1u << k))) continue;
-            SCOPED_TRACE(std::string(dialect_name(kDialects[k])) + ": " + row.sql);
-            EXPECT_EQ(parse_err(row.sql, kDialects[k]),
-                      std::string("sql parser error: ") + row.expected);
-        }
+    for (const auto& row : kErrors) expect_error_in(row.dialects, row.sql, row.expected);
 }
 
 // The statement a dialect reads for a form whose reading depends on it.
